@@ -1,0 +1,10 @@
+// The report window: the one-page A4 decree report and its preview.
+#pragma once
+
+#include <QWidget>
+
+class TForm2 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm2(QWidget* parent = nullptr);
+};

@@ -84,8 +84,12 @@ std::string exactHint(double value) {
 }
 
 std::string exactText(double value) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  char buf[kBuffer];
+  // Plain digits for any amount a decree can hold; exponent form only where
+  // plain digits would run to dozens of places.
+  const bool plain = std::fabs(value) < 1e21;
+  const auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                         : std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, res.ptr);
 }
 

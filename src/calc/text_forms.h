@@ -21,7 +21,7 @@ std::string totalText(double value);
 std::string exactHint(double value);
 
 /// The shortest text that reads back as the same double ("60480",
-/// "1851.75"), for machine-readable output.
+/// "1851.75"), for machine-readable output; plain digits below 1e21.
 std::string exactText(double value);
 
 }  // namespace vestara::calc

@@ -1,0 +1,174 @@
+#include "batch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "calc/base_data.h"
+#include "calc/pass.h"
+#include "calc/state.h"
+#include "calc/text_forms.h"
+#include "csv_writer.h"
+#include "roster.h"
+
+namespace vestara::batch {
+namespace {
+
+using calc::Control;
+
+void writeHeader(CsvWriter& w) {
+  for (const char* h : {"row", "Edit1", "status", "message"}) w.field(h);
+  for (const auto& c : calc::kComponents) w.field(c.name);
+  w.field("E16");
+  w.endRow();
+}
+
+void writeError(CsvWriter& w, const std::string& row, const std::string& name, const std::string& message) {
+  w.field(row);
+  w.field(name);
+  w.field("error");
+  w.field(message);
+  for (std::size_t i = 0; i <= calc::kComponents.size(); ++i) w.field("");
+  w.endRow();
+}
+
+void writeOk(CsvWriter& w, const std::string& row, const std::string& name, const calc::State& s) {
+  w.field(row);
+  w.field(name);
+  w.field("ok");
+  w.field("");
+  for (const auto& c : calc::kComponents) w.field(calc::exactText(s.*c.field));
+  w.field(calc::totalText(s.Koll));
+  w.endRow();
+}
+
+std::string systemReason() { return std::strerror(errno); }
+
+}  // namespace
+
+int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
+               std::string& reason) {
+  calc::PlainControls opened;
+  if (base) {
+    for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
+      opened.setText(calc::kBaseDataControls[i], (*base)[i]);
+    }
+  }
+
+  CsvWriter writer(out);
+  std::optional<RosterColumns> columns;
+  calc::State state;
+  std::size_t rowNumber = 0;
+  bool anyError = false;
+
+  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells) -> std::optional<RosterError> {
+    if (!columns) {
+      RosterError error;
+      columns = RosterColumns::fromHeader(cells, error);
+      if (!columns) return error;
+      writeHeader(writer);
+      return std::nullopt;
+    }
+    const std::string row = std::to_string(++rowNumber);
+    calc::PlainControls controls = opened;
+    if (auto bad = columns->apply(cells, controls)) {
+      anyError = true;
+      writeError(writer, row, controls.text(Control::Edit1), *bad);
+      return std::nullopt;
+    }
+    // The pass empties the name box, as a press in the window does.
+    const std::string name = controls.text(Control::Edit1);
+    const calc::Outcome outcome = calc::runPass(state, controls);
+    if (outcome.ok()) {
+      writeOk(writer, row, name, state);
+    } else {
+      anyError = true;
+      writeError(writer, row, name, outcome.message);
+    }
+    return std::nullopt;
+  });
+
+  if (failure) {
+    reason = "roster: " + failure->reason;
+    return kCannotRun;
+  }
+  if (!columns) {
+    reason = "roster: the file is empty; it needs a header row";
+    return kCannotRun;
+  }
+  if (!writer.flush()) {
+    reason = "cannot write the results: " + systemReason();
+    return kCannotRun;
+  }
+  return anyError ? kSomeRowsFailed : kAllOk;
+}
+
+int run(const Options& options, std::FILE* stdOut, std::string& reason) {
+  std::optional<calc::BaseDataLines> base;
+  const auto basePath = options.base.value_or(calc::baseDataPath());
+  const calc::LoadResult loaded = calc::loadBaseDataFile(basePath);
+  switch (loaded.status) {
+    case calc::LoadResult::Status::Loaded:
+      base.emplace();
+      std::copy(loaded.file.lines.begin(), loaded.file.lines.end(), base->begin());
+      break;
+    case calc::LoadResult::Status::Missing:
+      if (options.base) {
+        reason = "base data: no file \"" + basePath.string() + "\"";
+        return kCannotRun;
+      }
+      break;
+    case calc::LoadResult::Status::WrongLineCount:
+      reason = "base data: \"" + basePath.string() + "\" has " + std::to_string(loaded.file.lines.size()) +
+               " lines, not 7";
+      return kCannotRun;
+    case calc::LoadResult::Status::Failed:
+      reason = "base data: " + loaded.error;
+      return kCannotRun;
+  }
+
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(std::fopen(options.roster.c_str(), "rb"), &std::fclose);
+  if (!roster) {
+    reason = "cannot open the roster \"" + options.roster.string() + "\": " + systemReason();
+    return kCannotRun;
+  }
+
+  if (!options.out) return runStreams(roster.get(), stdOut, base, reason);
+
+  // The results appear under their name only once they are complete.
+  std::filesystem::path dir = options.out->parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmpName = (dir / ".vestara-results.XXXXXX").string();
+  const int fd = ::mkstemp(tmpName.data());
+  if (fd < 0) {
+    reason = "cannot create \"" + options.out->string() + "\": " + systemReason();
+    return kCannotRun;
+  }
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) {
+    ::close(fd);
+    ::unlink(tmpName.c_str());
+    reason = "cannot create \"" + options.out->string() + "\": " + systemReason();
+    return kCannotRun;
+  }
+  int status = runStreams(roster.get(), out, base, reason);
+  if (std::fclose(out) != 0 && status != kCannotRun) {
+    reason = "cannot write \"" + options.out->string() + "\": " + systemReason();
+    status = kCannotRun;
+  }
+  if (status != kCannotRun) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(tmpName.c_str(), 0666 & ~mask);
+    if (::rename(tmpName.c_str(), options.out->c_str()) != 0) {
+      reason = "cannot create \"" + options.out->string() + "\": " + systemReason();
+      status = kCannotRun;
+    }
+  }
+  if (status == kCannotRun) ::unlink(tmpName.c_str());
+  return status;
+}
+
+}  // namespace vestara::batch

@@ -1,0 +1,38 @@
+// The headless front end: the decree pass for a whole roster.
+//
+// Output: one CSV row per roster row, `row,Edit1,status,message`, the 37
+// decree components as the shortest text that reads back to the same double,
+// then the total text `E16`. The run never writes info.ini.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "calc/controls.h"
+
+namespace vestara::batch {
+
+struct Options {
+  /// Base-data file in the info.ini format; none: info.ini in the current
+  /// directory, where a missing file means empty base data.
+  std::optional<std::filesystem::path> base;
+  /// Results file; none: `stdOut`.
+  std::optional<std::filesystem::path> out;
+  std::filesystem::path roster;
+};
+
+/// Exit statuses.
+enum Status : int { kAllOk = 0, kSomeRowsFailed = 1, kCannotRun = 2 };
+
+/// Runs the roster. On kCannotRun, `reason` holds one line saying why, and no
+/// --out file is left behind.
+int run(const Options& options, std::FILE* stdOut, std::string& reason);
+
+/// The core over open streams. `base` holds the base-data texts, or nothing
+/// for empty base data.
+int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
+               std::string& reason);
+
+}  // namespace vestara::batch

@@ -1,0 +1,47 @@
+// Reading a roster: RFC 4180 CSV in UTF-8 with a header row naming the main
+// window's controls. Rows stream through one at a time.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/controls.h"
+
+namespace vestara::batch {
+
+/// A problem with the file as a whole: the run cannot go on.
+struct RosterError {
+  std::string reason;
+};
+
+/// Streams CSV records from a file. Cells keep every character, spaces and
+/// control characters included. Calls `onRecord` for each record; returns the
+/// error that ended the read, if any.
+std::optional<RosterError> readCsv(std::FILE* in,
+                                   const std::function<std::optional<RosterError>(std::vector<std::string>&)>& onRecord);
+
+/// What each column of the roster sets.
+class RosterColumns {
+ public:
+  /// Checks the header: every name a known control that a clerk can set,
+  /// none twice.
+  static std::optional<RosterColumns> fromHeader(const std::vector<std::string>& header,
+                                                 RosterError& error);
+
+  /// Puts one row's cells into `controls` (which starts as the window does
+  /// when it has just opened, with the base data loaded). Returns a message
+  /// when a cell cannot stand for its control; the row is then an error.
+  std::optional<std::string> apply(const std::vector<std::string>& cells,
+                                   calc::PlainControls& controls) const;
+
+  std::size_t size() const { return columns_.size(); }
+
+ private:
+  std::vector<calc::Control> columns_;
+};
+
+}  // namespace vestara::batch

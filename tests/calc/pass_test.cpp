@@ -1,0 +1,535 @@
+#include "calc/pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/results.h"
+#include "calc/text_forms.h"
+
+namespace vestara::calc {
+namespace {
+
+using C = Control;
+
+// The window after a clerk typed the base data and the required decree
+// inputs: year coefficient 100, group 10, previous decree 4,000,000 + 600,000.
+struct Desk {
+  Desk() {
+    set(C::Edit11, "100");
+    set(C::Edit19, "18");
+    set(C::Edit14, "5000000");
+    set(C::Edit15, "6000000");
+    set(C::Edit17, "8000000");
+    set(C::EAele, "500000");
+    set(C::EOlad, "300000");
+    form.select(C::ComboBox2, 9);  // group 10
+    set(C::EHGabl, "4000000");
+    set(C::EAGabl, "600000");
+    set(C::Edit26, "5");
+    set(C::Edit5, "50");
+    set(C::Edit7, "100");
+    form.select(C::ComboBox3, 0);
+  }
+
+  void set(C c, const char* text) { form.setText(c, text); }
+  Outcome press() { return runPass(s, form); }
+  Outcome pressOk() {
+    const Outcome o = press();
+    EXPECT_TRUE(o.ok()) << o.message;
+    return o;
+  }
+
+  PlainControls form;
+  State s;
+};
+
+class PassTest : public ::testing::Test, public Desk {};
+
+struct RequiredCase {
+  C control;
+  const char* message;
+};
+
+const RequiredCase kRequired[] = {
+    {C::Edit11, "ضریب سال جدید را وارد کنید"},
+    {C::Edit19, "درصد افزایش حقوق سال جدید را وارد کنید"},
+    {C::Edit14, "کمترین حقوق اعلامی سال جدید را وارد کنید"},
+    {C::Edit15, "کمترین حقوق موثر در سال جدید را وارد کنید"},
+    {C::Edit17, "حداقل حقوق و مزایا در سال جدید را وارد کنید"},
+    {C::EAele, "مبلغ حق عائله مندی در سال جدید را وارد کنید"},
+    {C::EOlad, "مبلغ حق اولاد در سال جدید را وارد کنید"},
+    {C::ComboBox2, "گروه پایه پرسنل مورد نظر را برای سال جدید انتخاب کنید"},
+    {C::Edit5, "درصد فوق العاده شغل سال جدید را وارد کنید"},
+    {C::Edit7, "درصد فوق العاده جذب را برای سال جدید وارد کنید"},
+    {C::ComboBox3, "سازمان بیمه ی پرسنل مورد نظر را انتخاب کنید"},
+};
+
+TEST_F(PassTest, RequiredInputsAreTestedInOrderAndTheFirstMissingOneIsReported) {
+  for (std::size_t k = 0; k < std::size(kRequired); ++k) {
+    Desk fresh;
+    // Inputs from k on are missing (blanks count as missing); only k is reported.
+    for (std::size_t later = k; later < std::size(kRequired); ++later) {
+      const C c = kRequired[later].control;
+      if (controlKind(c) == ControlKind::Combo) {
+        fresh.form.select(c, -1);
+      } else {
+        fresh.form.setText(c, " \t ");
+      }
+    }
+    fresh.form.setText(C::Edit28, "");
+    fresh.form.setText(C::Edit1, "someone");
+    const Outcome o = fresh.press();
+    EXPECT_EQ(o.stop, Stop::Check) << k;
+    EXPECT_EQ(o.message, kRequired[k].message) << k;
+    EXPECT_EQ(o.focus, kRequired[k].control) << k;
+    // Done: the name box emptied. Not done: fills, save, any computation.
+    EXPECT_EQ(fresh.form.text(C::Edit1), "") << k;
+    EXPECT_EQ(fresh.form.text(C::Edit28), "") << k;
+    EXPECT_EQ(fresh.form.saveCount(), 0) << k;
+  }
+}
+
+TEST_F(PassTest, AFailedTestLeavesResetFieldsAtZeroAndKeepsTheBaseData) {
+  pressOk();
+  ASSERT_NE(s.Koll, 0);
+  set(C::Edit5, "");
+  EXPECT_EQ(press().stop, Stop::Check);
+  EXPECT_EQ(s.Koll, 0);
+  EXPECT_EQ(s.Mabna, 0);
+  EXPECT_EQ(s.GM, 0);
+  EXPECT_EQ(s.P1, 100);
+  EXPECT_EQ(s.P5, 8000000);
+}
+
+TEST_F(PassTest, EmptyOptionalBoxesAreFilledWithZeroAndTheRestKeptAsTyped) {
+  const C filled[] = {C::Edit28, C::Edit24, C::Edit47, C::Edit48, C::Edit44, C::Edit31, C::Edit29,
+                      C::Edit13, C::Edit34, C::Edit35, C::Edit40, C::Edit41, C::Edit12, C::Edit10,
+                      C::Edit27, C::Edit8,  C::Edit9,  C::Edit2,  C::Edit3,  C::Edit6};
+  for (C c : filled) set(c, "");
+  set(C::Edit13, "  ");
+  set(C::Edit6, " 20 ");
+  pressOk();
+  for (C c : filled) {
+    if (c == C::Edit6) continue;
+    EXPECT_EQ(form.text(c), "0") << controlName(c);
+  }
+  EXPECT_EQ(form.text(C::Edit6), " 20 ");
+  // Not tested, not filled.
+  EXPECT_EQ(form.text(C::EHGabl), "4000000");
+}
+
+TEST_F(PassTest, SavesTheTrimmedBaseDataOnceTheBaseDataConvert) {
+  set(C::Edit11, " 100\t");
+  pressOk();
+  ASSERT_EQ(form.saveCount(), 1);
+  const BaseDataLines expected = {"100", "18", "5000000", "6000000", "8000000", "500000", "300000"};
+  EXPECT_EQ(form.savedLines(), expected);
+  EXPECT_EQ(form.text(C::Edit11), " 100\t");  // the box keeps its text
+}
+
+TEST_F(PassTest, ConversionFailuresStopThePassWithTheirMessage) {
+  struct Case {
+    const char* name;
+    C control;
+    const char* text;
+    const char* message;
+    bool saved;
+  } const cases[] = {
+      {"thousands separators in a base amount", C::Edit14, "12,420,000",
+       "'12,420,000' is not a valid floating point value", false},
+      {"operational-areas percentage is checked before the save", C::Edit24, "x",
+       "'x' is not a valid floating point value", false},
+      {"letters in the unfiltered effective minimum", C::Edit15, "12a",
+       "'12a' is not a valid floating point value", false},
+      {"empty previous base salary", C::EHGabl, "", "'' is not a valid floating point value", true},
+      {"empty seniority percentage quotes the text as typed", C::Edit26, "", "'' is not a valid floating point value",
+       true},
+      {"children as a decimal", C::Edit9, ".", "'.' is not a valid integer value", true},
+      {"incentive groups with a trailing space", C::Edit12, "2 ", "'2 ' is not a valid integer value", true},
+      {"family amount with two points", C::EOlad, "1.2.3", "'1.2.3' is not a valid floating point value",
+       true},
+      {"a huge number", C::Edit19, "1" /* replaced below */, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    Desk fresh;
+    std::string text = c.text;
+    std::string message = c.message ? c.message : "";
+    if (c.message == nullptr) {
+      text = std::string(400, '9');
+      message = "'" + text + "' is not a valid floating point value";
+    }
+    fresh.form.setText(c.control, text);
+    const Outcome o = fresh.press();
+    EXPECT_EQ(o.stop, Stop::Conversion) << c.name;
+    EXPECT_EQ(o.message, message) << c.name;
+    EXPECT_EQ(fresh.form.saveCount(), c.saved ? 1 : 0) << c.name;
+    EXPECT_EQ(fresh.s.Koll, 0) << c.name;
+  }
+}
+
+TEST_F(PassTest, AMalformedProminenceStopsAfterSalaryAndJobAllowance) {
+  set(C::Edit44, "1..2");
+  const Outcome o = press();
+  EXPECT_EQ(o.message, "'1..2' is not a valid floating point value");
+  EXPECT_NE(s.Hogug, 0);
+  EXPECT_NE(s.Fsh, 0);
+  EXPECT_EQ(s.Barjastegi, 0);
+  EXPECT_EQ(s.Fj, 0);
+}
+
+TEST_F(PassTest, AsTypedConversionsSkipSpacesButNotOtherBlanks) {
+  set(C::Edit26, " 5 ");
+  pressOk();
+  EXPECT_EQ(s.DZ, 5);
+  set(C::Edit26, "5\t");
+  EXPECT_EQ(press().message, "'5\t' is not a valid floating point value");
+  set(C::Edit26, "5");
+  set(C::Edit12, " 2");
+  pressOk();
+  EXPECT_GT(s.TTashvigi, 0);
+}
+
+TEST_F(PassTest, AFailedSaveComputesNothing) {
+  form.failSavesWith("Cannot create file \"/x/info.ini\". Permission denied");
+  const Outcome o = press();
+  EXPECT_EQ(o.stop, Stop::Save);
+  EXPECT_EQ(o.message, "Cannot create file \"/x/info.ini\". Permission denied");
+  EXPECT_EQ(s.Mabna, 0);
+  EXPECT_EQ(s.Koll, 0);
+}
+
+TEST_F(PassTest, BaseSalarySeniorityAndRepair) {
+  pressOk();
+  EXPECT_EQ(s.Mabna, 950 * 100);
+  EXPECT_EQ(s.Tarmim, 300000);
+  EXPECT_EQ(s.Sanavat, 830000);  // 4,600,000 × 5 % + 600,000
+  EXPECT_EQ(s.San, 830000);
+  EXPECT_EQ(s.HP, 4000000);
+  EXPECT_EQ(s.HG, 4600000);
+  EXPECT_EQ(s.Tah2, 0);
+  EXPECT_EQ(s.M26, 0);
+
+  form.setChecked(C::CheckBox8, true);
+  form.setChecked(C::CheckBox2, true);
+  form.setChecked(C::CheckBox12, true);
+  set(C::Edit34, "3");
+  set(C::Edit35, "100000");
+  pressOk();
+  EXPECT_EQ(s.Tah2, 60000);
+  EXPECT_EQ(s.M26, 95000 * 20 / 100);
+  EXPECT_EQ(s.Sanavat2, 223000);            // 100,000 + 4,100,000 × 3 %
+  EXPECT_EQ(s.Sanavat, 1660000 + 223000);   // doubled first, incentive never doubled
+}
+
+TEST_F(PassTest, IncentiveSeniorityIsSkippedOnlyForTheTextZero) {
+  set(C::Edit35, "100000");
+  set(C::Edit34, "0");
+  pressOk();
+  EXPECT_EQ(s.Sanavat2, 0);
+  set(C::Edit34, "0.0");
+  pressOk();
+  EXPECT_EQ(s.Sanavat2, 100000);
+  set(C::Edit34, "0");
+  set(C::Edit35, "junk");  // not converted when skipped
+  pressOk();
+}
+
+TEST_F(PassTest, GroupTableValuesReachTheBaseSalary) {
+  for (auto [group, base] : {std::pair{1, 400}, {6, 680}, {7, 740}, {20, 1650}}) {
+    form.select(C::ComboBox2, group - 1);
+    pressOk();
+    EXPECT_EQ(s.Mabna, base * 100.0) << group;
+  }
+}
+
+TEST_F(PassTest, IncentiveGroupDifferenceWorkedExample) {
+  set(C::Edit12, "2");
+  set(C::Edit44, "10");
+  set(C::Edit8, "35");
+  struct Case {
+    bool attraction, special;
+    double expected;
+  } const cases[] = {{true, true, 60480}, {false, true, 30240}, {false, false, 22400}};
+  for (const auto& c : cases) {
+    form.setChecked(C::CheckBox5, c.attraction);
+    form.setChecked(C::CheckBox6, c.special);
+    pressOk();
+    EXPECT_EQ(s.TTashvigi, c.expected) << c.attraction << c.special;
+  }
+  form.setChecked(C::CheckBox5, true);
+  form.setChecked(C::CheckBox6, true);
+  pressOk();
+  EXPECT_EQ(s.M1, 349920);
+  EXPECT_EQ(s.S1, 410400);
+  EXPECT_EQ(s.C1, 95000);
+  EXPECT_EQ(s.J, 304000);
+  EXPECT_EQ(s.X, 100 * 140);  // reused for the shift-work ceiling
+}
+
+TEST_F(PassTest, NoIncentiveGroupsLeavesTheChainsAtZero) {
+  set(C::Edit44, "junk");  // not read by the difference when there are no groups ...
+  EXPECT_EQ(press().stop, Stop::Conversion);  // ... but by the prominence allowance
+  EXPECT_EQ(s.TTashvigi, 0);
+  for (double v : {s.S, s.Y, s.Z1, s.M, s.N, s.M2, s.M1, s.C1, s.K, s.V, s.J, s.S2, s.S1}) EXPECT_EQ(v, 0);
+}
+
+TEST_F(PassTest, IncentiveGroupsOutsideTheTableStopWithAMessage) {
+  struct Case {
+    int group;
+    const char* count;
+    bool ok;
+  } const cases[] = {
+      {3, "2", true},     // down to group 1
+      {3, "3", false},    // group 0 does not exist
+      {3, "-17", true},   // up to group 20: negative difference becomes 0
+      {3, "-18", false},  // group 21 does not exist
+      {20, "2147483647", false},
+      {1, "-2147483648", false},
+  };
+  for (const auto& c : cases) {
+    form.select(C::ComboBox2, c.group - 1);
+    set(C::Edit12, c.count);
+    const Outcome o = press();
+    if (c.ok) {
+      EXPECT_TRUE(o.ok()) << c.count;
+      EXPECT_GE(s.TTashvigi, 0);
+    } else {
+      EXPECT_EQ(o.stop, Stop::Check) << c.count;
+      EXPECT_EQ(o.message, kIncentiveRangeMessage);
+      EXPECT_EQ(o.focus, C::Edit12);
+      EXPECT_EQ(s.X, 0);
+      EXPECT_EQ(s.Hogug, 0);
+    }
+  }
+}
+
+TEST_F(PassTest, JobProminenceAndMinimumReceiptDifference) {
+  set(C::Edit44, "10");
+  pressOk();
+  EXPECT_EQ(s.Hogug, 830000 + 95000);
+  EXPECT_EQ(s.Fsh, 47500);
+  EXPECT_EQ(s.Barjastegi, 9500);
+  EXPECT_EQ(s.Th, 5000000 - (47500 + 9500 + 925000));  // shortfall to the declared minimum
+  set(C::Edit14, "100");
+  pressOk();
+  EXPECT_EQ(s.Th, 0);
+}
+
+TEST_F(PassTest, JudicialShareAndNoteTwelveDifferences) {
+  set(C::Edit7, "0");
+  set(C::Edit13, "10");
+  set(C::Edit2, "1000");
+  set(C::Edit3, "2000");
+  pressOk();
+  const double base = s.Fsh + s.Barjastegi + s.Hogug + s.Th + s.M26;
+  EXPECT_DOUBLE_EQ(s.JG, base * 10 / 100);
+  EXPECT_EQ(s.Fj, s.JG);
+  EXPECT_EQ(s.X1, 0);
+  EXPECT_EQ(s.TK, 0);
+  EXPECT_DOUBLE_EQ(s.Makh, (s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th + s.M26 + 2000 + 1000) * 20 / 100);
+
+  set(C::Edit7, "50");
+  pressOk();
+  EXPECT_EQ(s.TK, 1000);
+  EXPECT_EQ(s.X1, 500);
+  const auto shown = shownResults(s, false);
+  auto textOf = [&](C c) {
+    for (const auto& v : shown)
+      if (v.control == c) return v.text;
+    return std::string("?");
+  };
+  EXPECT_EQ(textOf(C::E6), "500");
+  EXPECT_EQ(textOf(C::E14), "1,000");
+  // The three attraction lines make up the attraction allowance.
+  EXPECT_DOUBLE_EQ((s.Fj - (s.TK + s.X1)) + s.TK + s.X1, s.Fj);
+}
+
+TEST_F(PassTest, AllowanceModeReachesTheCalculationThroughThePercentages) {
+  set(C::Edit6, "20");
+  set(C::Edit10, "0");
+  pressOk();
+  EXPECT_EQ(s.FMA, 0);
+  EXPECT_GT(s.Makh, 0);
+  set(C::Edit6, "0");
+  set(C::Edit10, "30");
+  pressOk();
+  EXPECT_EQ(s.Makh, 0);
+  EXPECT_DOUBLE_EQ(s.FMA, (s.Fj + s.Fsh + s.Barjastegi + s.Hogug) * 30 / 100);
+  set(C::Edit24, "25");
+  pressOk();
+  EXPECT_DOUBLE_EQ(s.Mantage, 25 * (s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th + s.M26) / 100);
+}
+
+TEST_F(PassTest, ConditionAllowances) {
+  set(C::Edit11, "1000");
+  form.select(C::ComboBox2, 0);  // Mabna 400,000; shift ceiling 140,000
+  set(C::Edit29, "37.5");
+  pressOk();
+  EXPECT_EQ(s.Nobat, 140000);
+  set(C::Edit29, "35");
+  pressOk();
+  EXPECT_EQ(s.Nobat, 140000);
+  set(C::Edit29, "10");
+  pressOk();
+  EXPECT_EQ(s.Nobat, 40000);
+  EXPECT_EQ(s.Isar, 0);
+  EXPECT_EQ(s.Mahal, 0);
+  EXPECT_EQ(s.Aele, 0);
+  EXPECT_EQ(s.Olad, 0);
+
+  form.setChecked(C::CheckBox14, true);
+  form.setChecked(C::CheckBox13, true);
+  form.setChecked(C::CheckBox11, true);
+  set(C::Edit9, "3");
+  set(C::Edit28, "10");
+  set(C::Edit31, "20");
+  set(C::Edit47, "5");
+  set(C::Edit27, "15");
+  set(C::Edit48, "10");
+  pressOk();
+  EXPECT_EQ(s.Isar, 5000000 * 25 / 100);
+  EXPECT_EQ(s.Mahal, 20000);
+  EXPECT_EQ(s.Aele, 500000);
+  EXPECT_EQ(s.Olad, 900000);
+  EXPECT_EQ(s.AboHava, 40000);
+  EXPECT_EQ(s.Sakhti, 80000);
+  EXPECT_EQ(s.Mahrum, 20000);
+  EXPECT_EQ(s.FM, 60000);
+  EXPECT_DOUBLE_EQ(s.Ashae, 10 * (s.Fsh + s.Barjastegi + s.Hogug) / 100);
+
+  // A pass with the box unticked after one with it ticked.
+  form.setChecked(C::CheckBox11, false);
+  pressOk();
+  EXPECT_EQ(s.Aele, 0);
+}
+
+TEST_F(PassTest, MinimumTopUpAppliesBeforeHousing) {
+  set(C::Edit17, "0");
+  form.setChecked(C::CheckBox3, false);
+  pressOk();
+  const double total = s.Koll;
+  EXPECT_EQ(s.MMT, 0);
+
+  const auto exactly = std::to_string(static_cast<long long>(total));
+  ASSERT_EQ(static_cast<double>(std::stoll(exactly)), total) << "the fixture's total is whole";
+  set(C::Edit17, exactly.c_str());
+  pressOk();
+  EXPECT_EQ(s.MMT, 0);
+  EXPECT_EQ(s.Koll, total);
+
+  set(C::Edit17, std::to_string(static_cast<long long>(total) + 1000).c_str());
+  pressOk();
+  EXPECT_EQ(s.MMT, 1000);
+  EXPECT_EQ(s.Koll, total + 1000);
+
+  form.setChecked(C::CheckBox3, true);
+  pressOk();
+  EXPECT_EQ(s.Koll, total + 1000 + s.Maskan);
+}
+
+TEST_F(PassTest, HousingBaseAndInsuranceFund) {
+  set(C::Edit28, "10");
+  set(C::Edit27, "15");
+  pressOk();
+  const double full = s.Maskan;
+  const double total = s.Koll;
+  EXPECT_DOUBLE_EQ(full, (s.M26 + s.Mantage + s.Makh + s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th + s.Fv +
+                          s.FMA + s.TTashvigi + s.Sakhti + s.Tatbig + s.Tadil + s.Nobat + s.Mahrum + s.Isar +
+                          s.Ashae + s.TXX + s.TKK + s.MTafavot) * 20 / 100);
+
+  form.select(C::ComboBox3, 1);
+  pressOk();
+  EXPECT_DOUBLE_EQ(s.Maskan - full, (s.AboHava + s.FM) * 20 / 100);
+  EXPECT_DOUBLE_EQ(s.Koll - total, s.Maskan - full);
+
+  form.select(C::ComboBox3, 0);
+  form.setChecked(C::CheckBox7, false);
+  pressOk();
+  EXPECT_DOUBLE_EQ(s.Maskan, (s.Makh + s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th) * 20 / 100);
+}
+
+TEST_F(PassTest, DifferenceAmountIsNeverNegative) {
+  pressOk();
+  EXPECT_EQ(s.Khas, s.Fv + s.Fj);
+  EXPECT_EQ(s.MTafavot, std::max(0.0, s.HM - (s.HH + s.Khas)));
+  set(C::Edit15, "100000000");
+  pressOk();
+  EXPECT_EQ(s.MTafavot, 100000000 - (s.HH + s.Khas));
+}
+
+// A whole decree worked out by hand from the formulas: group 10, coefficient
+// 90,000, two incentive groups, two children, the adjustment allowance.
+TEST_F(PassTest, AWholeDecree) {
+  set(C::Edit11, "90000");
+  set(C::Edit14, "104000000");
+  set(C::Edit15, "120000000");
+  set(C::Edit17, "130000000");
+  set(C::EAele, "9000000");
+  set(C::EOlad, "9000000");
+  set(C::EHGabl, "72000000");
+  set(C::EAGabl, "11000000");
+  set(C::Edit8, "35");
+  set(C::Edit44, "10");
+  set(C::Edit12, "2");
+  set(C::Edit9, "2");
+  set(C::Edit40, "408600");
+  form.setChecked(C::CheckBox11, true);
+  pressOk();
+  EXPECT_EQ(s.TTashvigi, 54432000);
+  EXPECT_EQ(s.Fj, 151950000);
+  EXPECT_EQ(s.Fv, 106365000);
+  EXPECT_EQ(s.Makh, 60780000);
+  EXPECT_EQ(s.Maskan, 105177120);
+  EXPECT_EQ(s.Koll, 928062720);
+
+  const auto shown = shownResults(s, false);
+  ASSERT_EQ(shown.back().control, C::E16);
+  EXPECT_EQ(shown.back().text, "928,062,720 ریال");
+  for (const auto& v : shown) {
+    if (v.control == C::Edit32) {
+      EXPECT_EQ(v.text, "54,432,000");
+      EXPECT_EQ(v.hint, "54432000");
+    }
+    if (v.control == C::E1) EXPECT_FALSE(v.hint.has_value());
+  }
+
+  // Same inputs, same results.
+  const State first = s;
+  pressOk();
+  for (const auto& c : kComponents) EXPECT_EQ(s.*c.field, first.*c.field) << c.name;
+}
+
+TEST_F(PassTest, ResultsPanelFollowsTheAllowanceMode) {
+  set(C::Edit6, "0");
+  set(C::Edit10, "30");
+  pressOk();
+  auto ee9 = [&](bool mokhases) {
+    for (const auto& v : shownResults(s, mokhases))
+      if (v.control == C::EE9) return v.text;
+    return std::string();
+  };
+  EXPECT_EQ(ee9(true), amountText(s.FMA));
+  EXPECT_EQ(ee9(false), "0");
+}
+
+TEST_F(PassTest, AmountsBeyondADoubleStopWithoutLeavingInfinityInTheState) {
+  set(C::Edit11, ("1" + std::string(306, '0')).c_str());
+  const Outcome o = press();
+  EXPECT_EQ(o.stop, Stop::Overflow);
+  EXPECT_EQ(o.message, kOverflowMessage);
+  for (const auto& c : kComponents) EXPECT_TRUE(std::isfinite(s.*c.field)) << c.name;
+}
+
+TEST_F(PassTest, TheNameBoxIsEmptiedByEveryPress) {
+  set(C::Edit1, "علی");
+  pressOk();
+  EXPECT_EQ(form.text(C::Edit1), "");
+  set(C::Edit1, "علی");
+  set(C::EHGabl, "x");
+  press();
+  EXPECT_EQ(form.text(C::Edit1), "");
+}
+
+}  // namespace
+}  // namespace vestara::calc

@@ -1,7 +1,156 @@
 #include "ui/about/unita.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "ui/about/formula_guide.h"
+#include "ui/about/header_picture.h"
+#include "ui/about/water_image.h"
+
+using namespace vestara::about;
+
+namespace {
+
+// Window and header geometry, in pixels (left, top, width, height).
+constexpr QSize kClientSize(994, 666);
+constexpr QRect kHeaderFrame(8, 8, 975, 145);
+constexpr int kHeaderCornerRadius = 18;
+constexpr QRect kPicture(60, 21, 213, 121);
+constexpr QRect kGuide(8, 159, 975, 493);
+// The credit lines are right-aligned up to this edge, inside the header frame.
+constexpr int kCreditRight = 972;
+
+QLabel* creditLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
+                    int pixelSize, bool bold) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // Plain text: no links, no selection, clicking does nothing.
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  label->setGeometry(at.x(), at.y(), kCreditRight - at.x(), label->sizeHint().height());
+  return label;
+}
+
+}  // namespace
+
 TFormA::TFormA(QWidget* parent) : QDialog(parent) {
   setObjectName("FormA");
   setWindowTitle(QStringLiteral("درباره برنامه"));
   setLayoutDirection(Qt::RightToLeft);
+  // Fixed size, title bar with the close button only.
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(kClientSize);
+  setSizeGripEnabled(false);
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  QFont base = font();
+  base.setPixelSize(11);
+  setFont(base);
+
+  Label1 = creditLabel(this, "Label1", QString::fromUtf8(kCreditCaption), {821, 24}, 12, true);
+  Label2 = creditLabel(this, "Label2", QString::fromUtf8(kAuthorName), {794, 44}, 13, false);
+  Label3 = creditLabel(this, "Label3", QString::fromUtf8(kAuthorEmail), {711, 73}, 13, false);
+  Label4 = creditLabel(this, "Label4",
+                       QStringLiteral("تلفن: %1").arg(QString::fromUtf8(kAuthorPhone)),
+                       {786, 98}, 13, false);
+  for (QLabel* line : {Label2, Label3, Label4}) {
+    QPalette navy = line->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    line->setPalette(navy);
+    line->setCursor(Qt::PointingHandCursor);
+  }
+
+  CnWaterImage1 = new WaterImage(this);
+  CnWaterImage1->setObjectName("CnWaterImage1");
+  CnWaterImage1->setGeometry(kPicture);
+  CnWaterImage1->setPicture(paintHeaderPicture(kPicture.size() * 2));
+
+  RichEdit1 = new QTextEdit(this);
+  RichEdit1->setObjectName("RichEdit1");
+  RichEdit1->setGeometry(kGuide);
+  RichEdit1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  RichEdit1->setLineWidth(1);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+  RichEdit1->setAcceptRichText(false);
+  RichEdit1->viewport()->setCursor(Qt::PointingHandCursor);
+  QFont guideFont = RichEdit1->font();
+  guideFont.setPixelSize(16);
+  RichEdit1->setFont(guideFont);
+  // Every paragraph reads right to left, also those that open with a digit
+  // or a bracket.
+  QTextOption option = RichEdit1->document()->defaultTextOption();
+  option.setTextDirection(Qt::RightToLeft);
+  option.setAlignment(Qt::AlignRight);
+  RichEdit1->document()->setDefaultTextOption(option);
+  RichEdit1->setPlainText(formulaGuideText());
+  RichEdit1->document()->setUndoRedoEnabled(false);
+  RichEdit1->setReadOnly(true);
+  // Read-only, yet the caret can still be moved and text selected to copy.
+  RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // A read-only text edit still takes text committed by an input method
+  // (a Persian keyboard layout through IBus, say); keep that out too.
+  RichEdit1->setAttribute(Qt::WA_InputMethodEnabled, false);
+  RichEdit1->installEventFilter(this);
+}
+
+bool TFormA::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichEdit1 && event->type() == QEvent::InputMethod) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormA::FormShow() {
+  QTextCursor cursor(RichEdit1->document()->firstBlock());
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  RichEdit1->setTextCursor(cursor);
+  RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->minimum());
+}
+
+void TFormA::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // restored from minimised: not a new opening
+  centreOnScreen();
+  FormShow();
+}
+
+void TFormA::centreOnScreen() {
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(screen->geometry().center());
+  move(frame.topLeft());
+}
+
+void TFormA::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  // The header's rounded frame, not filled, around the credit and picture.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(kHeaderFrame).adjusted(0.5, 0.5, -0.5, -0.5),
+                          kHeaderCornerRadius, kHeaderCornerRadius);
+}
+
+void TFormA::keyPressEvent(QKeyEvent* event) {
+  // The window closes through its title bar only; Escape does not close it.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }

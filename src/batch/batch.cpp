@@ -39,7 +39,10 @@ void writeOk(CsvWriter& w, const std::string& row, const std::string& name, cons
   w.field(name);
   w.field("ok");
   w.field("");
-  for (const auto& c : calc::kComponents) w.field(calc::exactText(s.*c.field));
+  char buf[calc::kExactTextMax];
+  for (const auto& c : calc::kComponents) {
+    w.field(std::string_view(buf, static_cast<std::size_t>(calc::exactChars(buf, buf + sizeof buf, s.*c.field) - buf)));
+  }
   w.field(calc::totalText(s.Koll));
   w.endRow();
 }

@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace vestara::calc {
@@ -29,23 +30,35 @@ std::optional<double> parseDecimal(std::string_view text) {
   }
   if (text.empty()) return std::nullopt;
 
-  // Validate the whole shape first: from_chars would stop at the first
-  // character it cannot use and accept a prefix.
+  // One sweep validates the shape and, for the short numbers clerks type,
+  // gathers the digits: up to 15 significant digits make an exact integer,
+  // and one division by an exact power of ten is correctly rounded, so the
+  // fast result equals from_chars'.
+  static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
   bool seenPoint = false;
   bool nonZeroIntegerDigit = false;
-  bool anyDigit = false;
+  int digits = 0;
+  int fractionDigits = 0;
+  std::uint64_t mantissa = 0;
   for (char c : text) {
     if (c == '.') {
       if (seenPoint) return std::nullopt;
       seenPoint = true;
     } else if (isDigit(c)) {
-      anyDigit = true;
       if (!seenPoint && c != '0') nonZeroIntegerDigit = true;
+      if (++digits <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (seenPoint) ++fractionDigits;
     } else {
-      return std::nullopt;
+      return std::nullopt;  // from_chars would accept a prefix: reject here
     }
   }
-  if (!anyDigit) return 0.0;  // only the separator
+  if (digits == 0) return 0.0;  // only the separator
+  if (digits <= 15 && fractionDigits <= 20) {
+    const double value = static_cast<double>(mantissa) / kPow10[fractionDigits];
+    if (value == 0) return 0.0;
+    return negative ? -value : value;
+  }
 
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -83,14 +84,24 @@ std::string exactHint(double value) {
   return out;
 }
 
-std::string exactText(double value) {
-  char buf[kBuffer];
+char* exactChars(char* first, char* last, double value) {
+  // Whole amounts below 2^53 are exact integers: plain integer digits.
+  if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0) {
+    if (value == 0) {
+      *first = '0';
+      return first + 1;
+    }
+    return std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr;
+  }
   // Plain digits for any amount a decree can hold; exponent form only where
   // plain digits would run to dozens of places.
-  const bool plain = std::fabs(value) < 1e21;
-  const auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
-                         : std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
+  if (std::fabs(value) < 1e21) return std::to_chars(first, last, value, std::chars_format::fixed).ptr;
+  return std::to_chars(first, last, value).ptr;
+}
+
+std::string exactText(double value) {
+  char buf[kExactTextMax];
+  return std::string(buf, exactChars(buf, buf + sizeof buf, value));
 }
 
 }  // namespace vestara::calc

@@ -24,4 +24,9 @@ std::string exactHint(double value);
 /// "1851.75"), for machine-readable output; plain digits below 1e21.
 std::string exactText(double value);
 
+/// The same, written to [first, last), which holds at least kExactTextMax
+/// characters; returns the end of what was written.
+inline constexpr int kExactTextMax = 400;
+char* exactChars(char* first, char* last, double value);
+
 }  // namespace vestara::calc

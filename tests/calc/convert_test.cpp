@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <locale>
+#include <random>
 
 namespace vestara::calc {
 namespace {
@@ -52,6 +53,20 @@ TEST(ParseDecimal, HugeButFiniteAndTinyValues) {
   const std::string tiny = "-0." + std::string(400, '0') + "1";
   ASSERT_TRUE(parseDecimal(tiny).has_value());
   EXPECT_FALSE(std::signbit(*parseDecimal(tiny)));
+}
+
+TEST(ParseDecimal, ShortNumbersReadExactlyAsTheStandardLibraryReadsThem) {
+  // The quick path for short numbers must give the correctly rounded double.
+  std::mt19937 rng(20261213);
+  for (int i = 0; i < 200000; ++i) {
+    const int length = 1 + static_cast<int>(rng() % 17);
+    std::string text;
+    for (int k = 0; k < length; ++k) text.push_back(static_cast<char>('0' + rng() % 10));
+    text.insert(rng() % (text.size() + 1), ".");
+    const auto parsed = parseDecimal(text);
+    ASSERT_TRUE(parsed.has_value()) << text;
+    EXPECT_EQ(*parsed, std::strtod(text.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(ParseWhole, AcceptsSignedDigitsThatFitThirtyTwoBits) {

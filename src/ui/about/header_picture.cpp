@@ -71,11 +71,15 @@ QImage paintHeaderPicture(const QSize& size) {
   lake.setColorAt(0.35, QColor(70, 66, 120));
   lake.setColorAt(1.0, QColor(16, 30, 70));
   p.fillRect(QRectF(0, horizon, w, h - horizon), lake);
-  for (int i = 0; i < 9; ++i) {
-    const double y = horizon + (0.04 + 0.045 * i) * h;
-    const double half = (0.10 - 0.008 * i) * w;
-    p.setBrush(QColor(255, 226, 160, 190 - 18 * i));
-    p.drawRoundedRect(QRectF(sun.x() - half, y, 2 * half, 0.012 * h + 1), 2, 2);
+  for (int i = 0; i < 10; ++i) {
+    const double y = horizon + (0.03 + 0.04 * i) * h;
+    const double half = (0.05 + 0.012 * i) * w * (i % 2 ? 0.7 : 1.0);
+    QLinearGradient streak(sun.x() - half, 0, sun.x() + half, 0);
+    streak.setColorAt(0.0, QColor(255, 220, 150, 0));
+    streak.setColorAt(0.5, QColor(255, 226, 160, 170 - 14 * i));
+    streak.setColorAt(1.0, QColor(255, 220, 150, 0));
+    p.setBrush(streak);
+    p.drawEllipse(QRectF(sun.x() - half, y, 2 * half, 0.014 * h + 1));
   }
 
   // Reeds on the near shore to the right.

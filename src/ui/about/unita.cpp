@@ -1,5 +1,7 @@
 #include "ui/about/unita.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,8 +25,9 @@ constexpr QRect kHeaderFrame(8, 8, 975, 145);
 constexpr int kHeaderCornerRadius = 18;
 constexpr QRect kPicture(60, 21, 213, 121);
 constexpr QRect kGuide(8, 159, 975, 493);
-// The credit lines are right-aligned up to this edge, inside the header frame.
-constexpr int kCreditRight = 972;
+// The credit lines are right-aligned on this edge, each reaching left to its
+// given position or further if its text needs the room.
+constexpr int kCreditRight = 960;
 
 QLabel* creditLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
                     int pixelSize, bool bold) {
@@ -34,11 +37,12 @@ QLabel* creditLabel(QWidget* parent, const char* name, const QString& text, QPoi
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   label->setFont(font);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   // Plain text: no links, no selection, clicking does nothing.
   label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
-  label->setGeometry(at.x(), at.y(), kCreditRight - at.x(), label->sizeHint().height());
+  const int left = std::min(at.x(), kCreditRight - label->sizeHint().width());
+  label->setGeometry(left, at.y(), kCreditRight - left, label->sizeHint().height());
   return label;
 }
 
@@ -82,6 +86,11 @@ TFormA::TFormA(QWidget* parent) : QDialog(parent) {
   RichEdit1->setGeometry(kGuide);
   RichEdit1->setFrameStyle(QFrame::Box | QFrame::Plain);
   RichEdit1->setLineWidth(1);
+  // The guide reads like a sheet of paper whatever the program's look: a
+  // light page with dark text and a flat one-pixel border.
+  RichEdit1->setStyleSheet(QStringLiteral(
+      "QTextEdit#RichEdit1 { background: #fcfdfe; color: #12243f;"
+      " border: 1px solid #5f86a8; }"));
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -94,7 +103,7 @@ TFormA::TFormA(QWidget* parent) : QDialog(parent) {
   // or a bracket.
   QTextOption option = RichEdit1->document()->defaultTextOption();
   option.setTextDirection(Qt::RightToLeft);
-  option.setAlignment(Qt::AlignRight);
+  option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
   RichEdit1->document()->setDefaultTextOption(option);
   RichEdit1->setPlainText(formulaGuideText());
   RichEdit1->document()->setUndoRedoEnabled(false);

@@ -1,7 +1,11 @@
 // Shows the about window on its own and stirs its picture now and then, to
-// look at it without the main window. Optional argument: seconds to stay
-// open (default: until closed).
+// look at it without the main window.
+//   about_preview [seconds] [style sheet] [font files...]
+// seconds: how long to stay open (0 or none: until closed); a style sheet
+// and fonts to dress it as the program does.
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -10,6 +14,18 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (argc > 2) {
+    QFile sheet(QString::fromLocal8Bit(argv[2]));
+    if (sheet.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+  }
+  for (int i = 3; i < argc; ++i) {
+    const int id = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[i]));
+    if (id >= 0 && i == 3) {
+      QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+      font.setPixelSize(13);
+      app.setFont(font);
+    }
+  }
   TFormA form;
   form.show();
 
@@ -26,7 +42,8 @@ int main(int argc, char** argv) {
   });
   splash.start(400);
 
-  if (argc > 1) QTimer::singleShot(int(QString(argv[1]).toDouble() * 1000), &app, &QApplication::quit);
+  const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 0;
+  if (seconds > 0) QTimer::singleShot(int(seconds * 1000), &app, &QApplication::quit);
   QObject::connect(&form, &QDialog::finished, &app, &QApplication::quit);
   return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -53,6 +54,7 @@ class AboutWindowTest : public QObject {
   void headerCreditIsPlainAndUnclipped();
   void guideHoldsItsLines_data();
   void guideHoldsItsLines();
+  void guideParagraphsReadRightToLeft();
   void guideIgnoresEditing();
   void opensModallyAndParentTakesNoInput();
   void everyOpeningStartsAtTheFirstLine();
@@ -163,6 +165,27 @@ void AboutWindowTest::guideHoldsItsLines() {
   TFormA form;
   QCOMPARE(form.RichEdit1->document()->blockCount(), 105);
   QCOMPARE(line(form.RichEdit1, number), text);
+}
+
+void AboutWindowTest::guideParagraphsReadRightToLeft() {
+  TFormA form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTextDocument* doc = form.RichEdit1->document();
+  const qreal width = doc->textWidth();
+  QVERIFY(width > 900);
+  // Short lines, also those opening with a digit or a bracket, hug the
+  // right edge.
+  for (int number : {10, 19, 27, 43, 98, 102, 105}) {
+    const QTextBlock block = doc->findBlockByNumber(number - 1);
+    QTextLayout* layout = block.layout();
+    QVERIFY(layout && layout->lineCount() >= 1);
+    const QRectF row = layout->lineAt(0).naturalTextRect();
+    QVERIFY2(row.right() > width - 12, qPrintable(QStringLiteral("line %1 right %2 of %3")
+                                                      .arg(number).arg(row.right()).arg(width)));
+    QVERIFY2(row.left() > width / 3, qPrintable(QStringLiteral("line %1").arg(number)));
+    QCOMPARE(layout->textOption().textDirection(), Qt::RightToLeft);
+  }
 }
 
 void AboutWindowTest::guideIgnoresEditing() {

@@ -1,0 +1,43 @@
+#include "app/look.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace vestara::app {
+
+void applyFont(QApplication& app) {
+  QString family = QStringLiteral("Tahoma");
+  if (!QFontDatabase::hasFamily(family)) {
+    // The embedded font shapes and joins Persian on a machine without any
+    // Persian font; its "UI" cut keeps lines short enough for the 22 px boxes.
+    QFontDatabase::addApplicationFont(
+        QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Regular.ttf"));
+    QFontDatabase::addApplicationFont(
+        QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Bold.ttf"));
+    family = QStringLiteral("Vazirmatn UI");
+  }
+  QFont font(family);
+  font.setPixelSize(13);
+  app.setFont(font);
+}
+
+void applyTranslations(QApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_fa"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
+void applyCyanDusk(QApplication& app) {
+  QFile sheet(QStringLiteral(":/look/src/app/cyan_dusk.qss"));
+  if (sheet.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+}  // namespace vestara::app

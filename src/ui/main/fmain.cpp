@@ -1,0 +1,272 @@
+#include "ui/main/fmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "calc/pass.h"
+#include "calc/results.h"
+#include "ui/about/unita.h"
+#include "ui/main/typing_filter.h"
+#include "ui/main/window_controls.h"
+#include "ui/report/unit2.h"
+
+using vestara::calc::Control;
+
+namespace {
+
+TFMain::MessageHandler& messageHandler() {
+  static TFMain::MessageHandler handler;
+  return handler;
+}
+
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TFMain::TFMain(QWidget* parent) : QWidget(parent) {
+  setupForm();
+  controls_ = std::make_unique<WindowControls>(
+      this, [this](const vestara::calc::BaseDataLines& lines) {
+        // The hidden list carries the lines of the last load or save.
+        ListBox1->clear();
+        for (const std::string& line : lines) ListBox1->addItem(fromUtf8(line));
+        return store_.save(vestara::calc::baseDataPath(), lines);
+      });
+  setupBehaviour();
+  FormCreate();
+}
+
+TFMain::~TFMain() = default;
+
+void TFMain::attachWindows(TFormA* formA, TForm2* form2) {
+  formA_ = formA;
+  form2_ = form2;
+}
+
+// ---- message boxes ------------------------------------------------------------
+
+void TFMain::setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
+
+void TFMain::showMessage(QWidget* parent, MessageKind kind, const QString& text) {
+  if (messageHandler()) {
+    messageHandler()(parent, kind, text);
+    return;
+  }
+  QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                  QApplication::applicationName(), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+// ---- start-up -------------------------------------------------------------------
+
+void TFMain::FormCreate() {
+  // The program's number conversions are its own and fixed at "." and ","
+  // (see calc/convert.h), so the user's regional settings are left alone.
+  // The group base numbers are a constant table of the engine (Paye).
+  setWindowTitle(QStringLiteral(
+      "نرم افزار محاسبه احکام کارگزینی براساس نظام هماهنگ پرداخت - "
+      "(برنامه نویس: گروه توسعه وستارا - تلفن: 021-00000000)"
+      " نسخه v14"));
+  setReportCaptions(QStringLiteral("درصد فوق العاده خاص:"), 583, QStringLiteral("فوق العاده خاص:"),
+                    241);
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (QScreen* screen = this->screen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  FormShow();
+}
+
+void TFMain::FormShow() {
+  const QString zero = QStringLiteral("0");
+  Edit1->clear();
+  for (QLineEdit* e : {E1, E2, E4, E6, E7, E10, E11, E12, E14}) e->setText(zero);
+  ClearTotal();
+  for (QLineEdit* e : {EE9, EE8, EE5, EMaskan}) e->setText(zero);
+  for (QLineEdit* e : {Edit23, Edit21, Edit56}) {
+    e->setText(zero);
+    e->setToolTip(zero);
+  }
+  Edit4->setText(zero);  // its hint stays empty until the first calculation
+  Edit20->setText(zero);
+  Edit20->setToolTip(zero);
+  Edit6->setText(QStringLiteral("20"));
+  for (QLineEdit* e : {Edit22, Edit25, Edit24, Edit40, Edit16, Edit18, Edit37, Edit32, Edit45,
+                       Edit38}) {
+    e->setText(zero);
+    e->setToolTip(zero);
+  }
+  for (QLineEdit* e : {Edit11, Edit19, Edit14, Edit15, Edit17, EAele, EOlad}) e->clear();
+  CheckBox2->setChecked(false);
+  CheckBox8->setChecked(false);
+  CheckBox4->setChecked(false);
+
+  // The base data of the last run, when info.ini holds exactly seven lines.
+  const auto loaded = store_.load(vestara::calc::baseDataPath());
+  ListBox1->clear();
+  for (const std::string& line : loaded.file.lines) ListBox1->addItem(fromUtf8(line));
+  using Status = vestara::calc::LoadResult::Status;
+  if (loaded.status == Status::Loaded) {
+    for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
+      controls_->setText(vestara::calc::kBaseDataControls[i], loaded.file.lines[i]);
+    }
+  } else if (loaded.status == Status::Failed) {
+    showMessage(this, MessageKind::Error, fromUtf8(loaded.error));
+  }
+}
+
+// ---- input behaviour --------------------------------------------------------------
+
+void TFMain::setupBehaviour() {
+  using Kind = TypingFilter::Kind;
+  for (QLineEdit* e : {Edit11, Edit14, Edit17}) TypingFilter::install(e, Kind::Digits);
+  TypingFilter::install(Edit26, Kind::Digits, 2);
+  TypingFilter::install(Edit19, Kind::Decimal, 3);
+  TypingFilter::install(EHGabl, Kind::Decimal, 10);
+  TypingFilter::install(EAGabl, Kind::Decimal, 10);
+  TypingFilter::install(Edit9, Kind::Decimal, 1);
+  TypingFilter::install(Edit34, Kind::Decimal, 3);
+  for (QLineEdit* e : {EAele, EOlad, Edit5, Edit7, Edit13, Edit44, Edit6, Edit10, Edit12, Edit27,
+                       Edit29, Edit31, Edit24, Edit47, Edit48, Edit2, Edit3, Edit35, Edit40,
+                       Edit41}) {
+    TypingFilter::install(e, Kind::Decimal);
+  }
+  // Edit15, Edit8, Edit28 and the name box Edit1 take any character.
+
+  // Inputs whose every text change blanks the total.
+  for (QLineEdit* e : {Edit26, Edit5, Edit7, Edit13, Edit8, Edit44, Edit6, Edit10, Edit12, Edit27,
+                       Edit28, Edit29, Edit31, Edit24, Edit47, Edit48, Edit9}) {
+    connect(e, &QLineEdit::textChanged, this, &TFMain::ClearTotal);
+  }
+  // Inputs that blank it on a mouse click inside them (typing does not).
+  for (QLineEdit* e : {Edit34, Edit35, Edit40, Edit41}) e->installEventFilter(this);
+  // Options that blank it whenever they are ticked or unticked.
+  for (QCheckBox* box : {CheckBox11, CheckBox14, CheckBox13, CheckBox12, CheckBox2, CheckBox8,
+                         CheckBox5, CheckBox6, CheckBox7, CheckBox3}) {
+    connect(box, &QCheckBox::toggled, this, &TFMain::ClearTotal);
+  }
+  connect(ComboBox3, &QComboBox::currentIndexChanged, this, &TFMain::ClearTotal);
+  connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFMain::ComboBox2Change);
+  connect(CheckBox4, &QCheckBox::toggled, this, &TFMain::CheckBox4Click);
+  connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton1Click();
+  });
+  connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton2Click();
+  });
+
+  connect(Button1, &QPushButton::clicked, this, &TFMain::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TFMain::Button2Click);
+  connect(Ba, &QPushButton::clicked, this, &TFMain::BaClick);
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      (watched == Edit34 || watched == Edit35 || watched == Edit40 || watched == Edit41)) {
+    ClearTotal();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFMain::ClearTotal() { E16->clear(); }
+
+bool TFMain::resultsValid() const {
+  // Blank and control characters at either end do not count.
+  const QString total = E16->text();
+  for (QChar ch : total) {
+    if (ch.unicode() > 0x20) return true;
+  }
+  return false;
+}
+
+void TFMain::ComboBox2Change() { EHGabl->setFocus(Qt::OtherFocusReason); }
+
+void TFMain::CheckBox4Click() {
+  // The adjustment allowance is a fixed amount. Changing it leaves the total
+  // on screen: Edit40 has no change handling of its own.
+  Edit40->setText(CheckBox4->isChecked() ? QStringLiteral("408600") : QStringLiteral("0"));
+}
+
+void TFMain::RadioButton1Click() {
+  Edit10->setText(QStringLiteral("0"));
+  Edit6->setText(QStringLiteral("20"));
+  Edit10->setEnabled(false);
+  Edit6->setEnabled(true);
+  Edit6->setFocus(Qt::OtherFocusReason);
+  Label36->setText(QStringLiteral("فوق العاده خاص:"));
+  Label36->adjustSize();
+  setReportCaptions(QStringLiteral("درصد فوق العاده خاص:"), 583, QStringLiteral("فوق العاده خاص:"),
+                    241);
+  Label36->move(169, Label36->y());
+}
+
+void TFMain::RadioButton2Click() {
+  Edit6->setText(QStringLiteral("0"));
+  Edit10->setText(QStringLiteral("0"));
+  Edit6->setEnabled(false);
+  Edit10->setEnabled(true);
+  Edit10->setFocus(Qt::OtherFocusReason);
+  Label36->setText(QStringLiteral("فوق العاده مخصوص:"));
+  Label36->adjustSize();
+  setReportCaptions(QStringLiteral("درصد فوق العاده مخصوص:"), 567,
+                    QStringLiteral("فوق العاده مخصوص:"), 255);
+  Label36->move(169, Label36->y());
+}
+
+void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,
+                               const QString& amountCaption, int amountLeft) {
+  // Kept here until the report fills its page; the report window takes
+  // QRLabel31 and QRLabel57 from these.
+  reportCaptions_ = {percentCaption, percentLeft, amountCaption, amountLeft};
+}
+
+// ---- the press -------------------------------------------------------------------
+
+void TFMain::Button1Click() {
+  const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_);
+  switch (outcome.stop) {
+    case vestara::calc::Stop::None:
+      showResults();
+      return;
+    case vestara::calc::Stop::Check:
+      showMessage(this, MessageKind::Notice, fromUtf8(outcome.message));
+      controls_->widget(outcome.focus)->setFocus(Qt::OtherFocusReason);
+      return;
+    case vestara::calc::Stop::Conversion:
+    case vestara::calc::Stop::Save:
+    case vestara::calc::Stop::Overflow:
+      showMessage(this, MessageKind::Error, fromUtf8(outcome.message));
+      return;
+  }
+}
+
+void TFMain::showResults() {
+  for (const auto& shown : vestara::calc::shownResults(state_, RadioButton2->isChecked())) {
+    controls_->show(shown.control, shown.text, shown.hint);
+  }
+}
+
+void TFMain::Button2Click() {
+  // Opens the decree report; the report window is not built yet.
+}
+
+void TFMain::BaClick() {
+  if (formA_) formA_->exec();
+}

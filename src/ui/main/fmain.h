@@ -1,0 +1,152 @@
+// The main window: base data, the decree inputs of one employee and the
+// results panel.
+//
+// The window computes nothing itself. `Button1Click` hands the controls to
+// the decree engine (vestara::calc::runPass) through `WindowControls`, shows
+// the engine's message when the pass stops early and otherwise writes the
+// panel from vestara::calc::shownResults. The rest of this class is input
+// behaviour: which edits blank the total, the adjustment box and the switch
+// between the "خاص" and "مخصوص" allowances.
+//
+// Every control is a public member named as in the window's design
+// (`Edit11`, `ComboBox2`, `E16` ...), and carries the same object name.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "calc/base_data.h"
+#include "calc/state.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class TFormA;
+class TForm2;
+class WindowControls;
+
+class TFMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFMain(QWidget* parent = nullptr);
+  ~TFMain() override;
+
+  /// The about and report windows, created after this one (start-up order).
+  void attachWindows(TFormA* formA, TForm2* form2);
+
+  // ---- message boxes -------------------------------------------------------
+  enum class MessageKind {
+    Notice,  // a missing input: plain box, one OK button
+    Error,   // a failed conversion, a failed file operation
+  };
+  /// Every message box of this window goes through here. The default shows a
+  /// modal box captioned with the application name; tests replace it.
+  using MessageHandler = std::function<void(QWidget* parent, MessageKind, const QString& text)>;
+  static void setMessageHandler(MessageHandler handler);  // empty: the default box
+  static void showMessage(QWidget* parent, MessageKind kind, const QString& text);
+
+  /// Captions and left edges (pixels at 96 dpi) of the two report labels
+  /// that follow the allowance mode. The report window reads them when it
+  /// fills its page.
+  struct ReportCaptions {
+    QString percentCaption;  // QRLabel31, the percentage row
+    int percentLeft = 583;
+    QString amountCaption;   // QRLabel57, the amount row
+    int amountLeft = 241;
+  };
+  const ReportCaptions& reportCaptions() const { return reportCaptions_; }
+
+  /// Results valid: the shown total is not blank.
+  bool resultsValid() const;
+
+  // ---- handlers --------------------------------------------------------------
+  void FormCreate();
+  void FormShow();
+  void Button1Click();
+  void Button2Click();
+  void BaClick();
+  void CheckBox4Click();
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void ComboBox2Change();
+  /// The clear total: the shown results no longer belong to the inputs.
+  void ClearTotal();
+
+  // ---- controls -------------------------------------------------------------
+  // base data
+  QGroupBox* GroupBox3 = nullptr;
+  QLineEdit *Edit11 = nullptr, *Edit19 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr,
+            *Edit17 = nullptr, *EAele = nullptr, *EOlad = nullptr;
+  QListWidget* ListBox1 = nullptr;  // hidden carrier of the info.ini lines
+  QPushButton* Ba = nullptr;
+
+  // decree inputs
+  QGroupBox* GroupBox2 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QComboBox *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+  QLineEdit *EHGabl = nullptr, *EAGabl = nullptr, *Edit26 = nullptr, *Edit5 = nullptr,
+            *Edit7 = nullptr, *Edit13 = nullptr, *Edit8 = nullptr, *Edit44 = nullptr,
+            *Edit6 = nullptr, *Edit10 = nullptr, *Edit12 = nullptr, *Edit27 = nullptr,
+            *Edit28 = nullptr, *Edit29 = nullptr, *Edit31 = nullptr, *Edit24 = nullptr,
+            *Edit47 = nullptr, *Edit48 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr,
+            *Edit9 = nullptr, *Edit34 = nullptr, *Edit35 = nullptr, *Edit40 = nullptr,
+            *Edit41 = nullptr;
+  QLabel* edit24Caption = nullptr;  // carries the 20 %/25 % hint
+  QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr,
+            *CheckBox4 = nullptr, *CheckBox5 = nullptr, *CheckBox6 = nullptr,
+            *CheckBox7 = nullptr, *CheckBox8 = nullptr, *CheckBox11 = nullptr,
+            *CheckBox12 = nullptr, *CheckBox13 = nullptr, *CheckBox14 = nullptr;
+  QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
+  QPushButton* Button1 = nullptr;
+
+  // results panel
+  QGroupBox* GroupBox1 = nullptr;
+  QFrame *Panel1 = nullptr, *Shape3 = nullptr, *Shape4 = nullptr, *Shape5 = nullptr;
+  QLineEdit *E1 = nullptr, *E2 = nullptr, *E4 = nullptr, *E6 = nullptr, *E7 = nullptr,
+            *E10 = nullptr, *E11 = nullptr, *E12 = nullptr, *E14 = nullptr, *EE5 = nullptr,
+            *EE8 = nullptr, *EE9 = nullptr, *EMaskan = nullptr, *Edit4 = nullptr,
+            *Edit16 = nullptr, *Edit18 = nullptr, *Edit20 = nullptr, *Edit21 = nullptr,
+            *Edit22 = nullptr, *Edit23 = nullptr, *Edit25 = nullptr, *Edit32 = nullptr,
+            *Edit37 = nullptr, *Edit38 = nullptr, *Edit45 = nullptr, *Edit56 = nullptr;
+  QLabel* E16 = nullptr;  // the decree total
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label8 = nullptr, *Label27 = nullptr,
+         *Label28 = nullptr, *Label30 = nullptr, *Label32 = nullptr, *Label33 = nullptr,
+         *Label35 = nullptr, *Label36 = nullptr, *Label37 = nullptr, *Label38 = nullptr,
+         *Label40 = nullptr, *Label42 = nullptr, *Label45 = nullptr, *Label48 = nullptr,
+         *Label58 = nullptr, *Label59 = nullptr, *Label61 = nullptr, *Label62 = nullptr,
+         *Label64 = nullptr, *Label65 = nullptr, *Label66 = nullptr, *Label67 = nullptr,
+         *Label68 = nullptr, *Label69 = nullptr, *Label70 = nullptr, *Label71 = nullptr;
+  QLineEdit* Edit1 = nullptr;  // the employee's name
+  QPushButton* Button2 = nullptr;
+
+  /// The calculation state of the last press.
+  const vestara::calc::State& state() const { return state_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setupForm();      // widgets, geometry, captions, hints (fmain_form.cpp)
+  void setupBehaviour(); // filters and change handling
+  void showResults();
+  void setReportCaptions(const QString& percentCaption, int percentLeft,
+                         const QString& amountCaption, int amountLeft);
+
+  vestara::calc::State state_;
+  vestara::calc::BaseDataStore store_;
+  std::unique_ptr<WindowControls> controls_;
+  ReportCaptions reportCaptions_;
+  TFormA* formA_ = nullptr;
+  TForm2* form2_ = nullptr;
+  bool shown_ = false;
+};

@@ -1,0 +1,44 @@
+// What the user may type into an edit: a per-key filter and a typing limit.
+//
+// The filter looks at each typed character before the edit sees it and
+// either lets it through or drops it, as the original keyboard handler of
+// the form did: digits and backspace pass, the decimal filter also passes
+// the full stop, everything else typed (letters, the minus sign, the comma,
+// Persian and Arabic-Indic digits, Enter, Escape and the control characters
+// that the clipboard shortcuts type) is dropped. It does not look at the
+// text already there, so several full stops may be typed.
+//
+// Text that arrives otherwise (pasted from the context menu, set by the
+// program) is neither filtered nor cut: the limit counts only typing, which
+// QLineEdit::setMaxLength could not do, since it also cuts setText.
+#pragma once
+
+#include <QObject>
+
+class QLineEdit;
+
+class TypingFilter : public QObject {
+  Q_OBJECT
+ public:
+  enum class Kind { Any, Digits, Decimal };
+
+  /// Installs a filter on `edit` (owned by it). `maxLength` 0: no limit.
+  static TypingFilter* install(QLineEdit* edit, Kind kind, int maxLength = 0);
+
+  /// Whether `kind` lets the typed character `ch` through.
+  static bool accepts(Kind kind, char16_t ch);
+
+  Kind kind() const { return kind_; }
+  int maxLength() const { return maxLength_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TypingFilter(QLineEdit* edit, Kind kind, int maxLength);
+  bool roomFor(int typed) const;
+
+  QLineEdit* edit_;
+  Kind kind_;
+  int maxLength_;
+};

@@ -12,7 +12,7 @@ inline constexpr char kAuthorName[] = "گروه توسعه وستارا";
 inline constexpr char kAuthorEmail[] = "info@vestara.example";
 // The mark before the digits keeps the number in its own order after
 // Persian text (otherwise its groups would show right to left).
-inline constexpr char kAuthorPhone[] = "\u200E021-0000-0000";
+inline constexpr char kAuthorPhone[] = "\u200E021-00000000";
 
 /// The 105 lines of the formula guide, without line ends; the last is the
 /// author credit.

@@ -198,7 +198,7 @@ void AboutWindowTest::guideIgnoresEditing() {
   // The last line is the author credit: a name and a telephone number.
   const QString credit = line(guide, 105);
   QVERIFY(!credit.isEmpty());
-  QVERIFY(credit.contains(QStringLiteral("021-0000-0000")));
+  QVERIFY(credit.contains(QStringLiteral("021-00000000")));
 
   guide->setFocus();
   QApplication::clipboard()->setText(QStringLiteral("متن چسبانده"));

@@ -14,6 +14,7 @@ namespace vestara::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const char* const kBase = "90000\r\n18\r\n104000000\r\n120000000\r\n130000000\r\n9000000\r\n9000000\r\n";
 const char* const kHeader =
@@ -222,6 +223,17 @@ TEST_F(BatchTest, BaseDataFileProblems) {
   EXPECT_NE(reason.find("6 lines"), std::string::npos);
 }
 
+TEST_F(BatchTest, HostileCellsAreHandledLikeAnyOther) {
+  const std::string header = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+  const std::string bigName(10 * 1024 * 1024, 'x');
+  EXPECT_EQ(runRoster(header + bigName + ",10,0,1,0,5,50,100\n"), kAllOk);
+  EXPECT_EQ(cell(1, "Edit1").size(), bigName.size());
+  // A NUL byte is a control character: trimmed away where inputs are trimmed.
+  EXPECT_EQ(runRoster(header + "a,10,0,1\0,0,5,50,100\n"s), kAllOk);
+  EXPECT_EQ(runRoster(header + "a,10,0,1,0,5\0,50,100\n"s), kSomeRowsFailed);
+  EXPECT_EQ(cell(1, "message"), "'5\0' is not a valid floating point value"s);
+}
+
 // The program itself: arguments, exit statuses, standard streams, info.ini.
 class BatchProgram : public BatchTest {
  protected:
@@ -254,6 +266,20 @@ TEST_F(BatchProgram, CannotStartWithOneLineOnStandardError) {
   EXPECT_NE(err.find("missing.csv"), std::string::npos);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
   EXPECT_EQ(out, "");
+}
+
+// A million rows stream through: memory does not grow with the roster.
+TEST_F(BatchProgram, MemoryStaysFlatOverAMillionRows) {
+  auto peakKiB = [&](int rows) {
+    const std::string cmd = "cd '" + dir.string() + "' && awk 'BEGIN { print \"Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\"; for (i = 0; i < " +
+                            std::to_string(rows) + "; i++) print \"n\" i \",10,0,72000000,11000000,5,50,100\" }' | " +
+                            "/usr/bin/env time -f %M " + VESTARA_BATCH_EXE + " --base base.ini /dev/stdin 2>mem.txt >/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return std::stol(read(dir / "mem.txt"));
+  };
+  const long small = peakKiB(1000);
+  const long large = peakKiB(1000000);
+  EXPECT_LT(large, small + 8 * 1024) << "peak KiB: " << small << " for 1,000 rows, " << large << " for 1,000,000";
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vestara::calc {
@@ -176,6 +178,27 @@ TEST_F(TempDir, AFailedSaveReportsWhyAndLeavesTheOldFileAsItWas) {
 
   // A folder that does not exist.
   EXPECT_TRUE(saveBaseDataFile(dir / "missing" / "info.ini", kLines, Encoding::Plain).has_value());
+}
+
+// A save killed at any moment leaves the old file or the new one, whole.
+TEST_F(TempDir, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+  const BaseDataLines a = {"1", "2", "3", "4", "5", "6", "7"};
+  const BaseDataLines b = {"90000", "18", "104000000", "120000000", "130000000", "9000000", "9000000"};
+  const std::string bytesA = encodeBaseData(a, Encoding::Plain);
+  const std::string bytesB = encodeBaseData(b, Encoding::Plain);
+  ASSERT_EQ(saveBaseDataFile(file(), a, Encoding::Plain), std::nullopt);
+  for (int round = 0; round < 150; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) saveBaseDataFile(file(), i % 2 ? a : b, Encoding::Plain);
+    }
+    ::usleep(static_cast<useconds_t>(200 + (round * 7919) % 3000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string now = read(file());
+    ASSERT_TRUE(now == bytesA || now == bytesB) << "round " << round << ": " << now.size() << " bytes";
+  }
 }
 
 TEST_F(TempDir, SaveThroughALinkReplacesItsTarget) {

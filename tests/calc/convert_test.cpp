@@ -12,7 +12,7 @@ namespace {
 
 struct DecimalCase {
   const char* name;
-  const char* text;
+  std::string text;
   std::optional<double> expected;
 };
 
@@ -38,7 +38,7 @@ TEST(ParseDecimal, AcceptsPlainNumbersAndRejectsEverythingElse) {
       {"comma as decimal separator", "12,5", std::nullopt},
       {"Persian digits", "\xDB\xB5", std::nullopt},
       {"inner space", "1 000", std::nullopt},
-      {"too large for a double", std::string(400, '9').c_str(), std::nullopt},
+      {"too large for a double", std::string(400, '9'), std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseDecimal(c.text), c.expected) << c.name;

@@ -491,7 +491,9 @@ TEST_F(PassTest, AWholeDecree) {
       EXPECT_EQ(v.text, "54,432,000");
       EXPECT_EQ(v.hint, "54432000");
     }
-    if (v.control == C::E1) EXPECT_FALSE(v.hint.has_value());
+    if (v.control == C::E1) {
+      EXPECT_FALSE(v.hint.has_value());
+    }
   }
 
   // Same inputs, same results.

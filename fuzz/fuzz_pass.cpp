@@ -1,0 +1,115 @@
+// A whole press with every control text, tick and selection from the fuzzer.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "calc/pass.h"
+#include "calc/results.h"
+
+namespace {
+
+using namespace vestara::calc;
+
+void require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "property violated: %s\n", what);
+    std::abort();
+  }
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const char* const kCheckMessages[] = {
+    "ضریب سال جدید را وارد کنید",
+    "درصد افزایش حقوق سال جدید را وارد کنید",
+    "کمترین حقوق اعلامی سال جدید را وارد کنید",
+    "کمترین حقوق موثر در سال جدید را وارد کنید",
+    "حداقل حقوق و مزایا در سال جدید را وارد کنید",
+    "مبلغ حق عائله مندی در سال جدید را وارد کنید",
+    "مبلغ حق اولاد در سال جدید را وارد کنید",
+    "گروه پایه پرسنل مورد نظر را برای سال جدید انتخاب کنید",
+    "درصد فوق العاده شغل سال جدید را وارد کنید",
+    "درصد فوق العاده جذب را برای سال جدید وارد کنید",
+    "سازمان بیمه ی پرسنل مورد نظر را انتخاب کنید",
+};
+
+// Mostly numbers, so the fuzzer reaches the formulas and not only the errors.
+std::string someText(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0: return in.ConsumeRandomLengthString(24);
+    case 1: return std::to_string(in.ConsumeIntegralInRange<long long>(-100000000000LL, 100000000000LL));
+    case 2: return std::to_string(in.ConsumeIntegralInRange(0, 120));
+    default: return std::to_string(in.ConsumeIntegralInRange(0, 999999)) + "." + std::to_string(in.ConsumeIntegralInRange(0, 99));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  PlainControls form;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(Control::E1); ++i) {
+    const auto c = static_cast<Control>(i);
+    switch (controlKind(c)) {
+      case ControlKind::Text:
+        if (in.ConsumeBool()) form.setText(c, someText(in));
+        break;
+      case ControlKind::Check:
+        form.setChecked(c, in.ConsumeBool());
+        break;
+      case ControlKind::Combo:
+        form.select(c, in.ConsumeIntegralInRange(-2, c == Control::ComboBox2 ? 21 : 2));
+        break;
+    }
+  }
+  const bool saveFails = in.ConsumeIntegralInRange(0, 15) == 0;
+  if (saveFails) form.failSavesWith("disk full");
+
+  State s;
+  for (int press = 0; press < 2; ++press) {
+    const Outcome o = runPass(s, form);
+    require(form.text(Control::Edit1).empty(), "the name box was not emptied");
+    switch (o.stop) {
+      case Stop::None: {
+        for (const auto& c : kComponents) require(std::isfinite(s.*c.field), "a component is not finite");
+        const double beforeHousing = s.Koll - (form.isChecked(Control::CheckBox3) ? s.Maskan : 0);
+        // The top-up lifts the total to the minimum before housing is added.
+        // (Taking housing back out of the total can be off by its last bits.)
+        const double scale = std::fmax(std::fabs(s.P5), std::fmax(std::fabs(s.Maskan), std::fabs(s.Koll)));
+        require(beforeHousing >= s.P5 || s.P5 - beforeHousing <= scale * 1e-12,
+                "the total before housing is below the minimum");
+        require(s.TTashvigi >= 0 && s.Th >= 0 && s.MTafavot >= 0 && s.MMT >= 0, "a clamped amount is negative");
+        require(s.GM >= 1 && s.GM <= 20, "group outside the table");
+        const auto shown = shownResults(s, form.isChecked(Control::RadioButton2));
+        require(shown.back().control == Control::E16 && endsWith(shown.back().text, " ریال"),
+                "the total is not written last");
+        break;
+      }
+      case Stop::Check: {
+        bool known = o.message == kIncentiveRangeMessage;
+        for (const char* m : kCheckMessages) known = known || o.message == m;
+        require(known, "an unknown check message");
+        break;
+      }
+      case Stop::Conversion:
+        require(o.message.front() == '\'' && (endsWith(o.message, "' is not a valid floating point value") ||
+                                              endsWith(o.message, "' is not a valid integer value")),
+                "an unknown conversion message");
+        break;
+      case Stop::Save:
+        require(saveFails && o.message == "disk full", "a save failed that should not have");
+        require(s.Mabna == 0 && s.Koll == 0, "something was computed after a failed save");
+        break;
+      case Stop::Overflow:
+        require(o.message == kOverflowMessage, "an unknown overflow message");
+        for (const auto& c : kComponents) require(s.*c.field == 0, "an overflow left amounts in the state");
+        break;
+    }
+  }
+  return 0;
+}

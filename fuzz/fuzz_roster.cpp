@@ -1,0 +1,59 @@
+// The batch front end's roster reader on any bytes.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "batch/roster.h"
+
+namespace {
+
+void require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "property violated: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vestara::batch;
+  std::FILE* in = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+  if (in == nullptr) return 0;  // fmemopen refuses an empty buffer on some systems
+  char* outBuf = nullptr;
+  std::size_t outSize = 0;
+  std::FILE* out = ::open_memstream(&outBuf, &outSize);
+  std::string reason;
+  const vestara::calc::BaseDataLines base = {"90000", "18", "104000000", "120000000", "130000000", "9000000", "9000000"};
+  const int status = runStreams(in, out, base, reason);
+  std::fclose(in);
+  std::fclose(out);
+
+  require(status == kAllOk || status == kSomeRowsFailed || status == kCannotRun, "unknown exit status");
+  if (status == kCannotRun) {
+    require(!reason.empty() && reason.find('\n') == std::string::npos, "no one-line reason");
+  } else {
+    // The results read back as CSV: a header of 42 columns, then rows 1, 2, ...
+    std::FILE* results = ::fmemopen(outBuf, outSize, "rb");
+    std::size_t records = 0;
+    bool anyError = false;
+    const auto failure = readCsv(results, [&](std::vector<std::string>& cells) -> std::optional<RosterError> {
+      require(cells.size() == 42, "a result row without 42 columns");
+      if (records > 0) {
+        require(cells[0] == std::to_string(records), "row numbers out of sequence");
+        require(cells[2] == "ok" || cells[2] == "error", "unknown row status");
+        anyError = anyError || cells[2] == "error";
+      }
+      ++records;
+      return std::nullopt;
+    });
+    std::fclose(results);
+    require(!failure, "the results are not valid CSV");
+    require(records >= 1, "no header in the results");
+    require(anyError == (status == kSomeRowsFailed), "exit status and row statuses disagree");
+  }
+  std::free(outBuf);
+  return 0;
+}

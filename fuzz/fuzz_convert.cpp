@@ -5,16 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "require.h"
+
 #include "calc/convert.h"
 
 namespace {
-
-void require(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
 
 bool plainDecimalShape(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);

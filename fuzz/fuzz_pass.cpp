@@ -6,19 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "require.h"
+
 #include "calc/pass.h"
 #include "calc/results.h"
 
 namespace {
 
 using namespace vestara::calc;
-
-void require(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

@@ -2,21 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "require.h"
 #include <vector>
 
 #include "batch/batch.h"
 #include "batch/roster.h"
-
-namespace {
-
-void require(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vestara::batch;

@@ -2,6 +2,8 @@
 // position and size (pixels at 96 dpi, left/top within the parent as on the
 // original form, not mirrored), initial state, hint, tab order and fixed
 // colours. Behaviour lives in fmain.cpp.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -37,9 +39,9 @@ QFrame#Shape4 { background: rgb(228, 228, 228); border: none; }
 QFrame#Shape3 { background: rgb(244, 244, 244); border: none; }
 QFrame#Shape5 { background: transparent; border: 1px dotted black; }
 QFrame#Panel1 QLabel { color: black; font-size: 12px; background: transparent; }
-QLabel#Label42 { font-size: 13px; font-weight: bold; }
-QLabel#Label1 { font-size: 13px; }
-QLabel#E16 { color: rgb(128, 0, 0); font-size: 16px; }
+QFrame#Panel1 QLabel#Label42 { font-size: 13px; font-weight: bold; }
+QFrame#Panel1 QLabel#Label1 { font-size: 13px; }
+QFrame#Panel1 QLabel#E16 { color: rgb(128, 0, 0); font-size: 16px; }
 QLineEdit[look="standard"], QLineEdit[look="attraction"], QLineEdit[look="blue"] {
   border: none; padding: 0; background: white; color: rgb(0, 0, 128); font-size: 16px; }
 QLineEdit[look="attraction"] { background: rgb(250, 250, 228); color: red; }
@@ -146,6 +148,8 @@ void TFMain::setupForm() {
   }
 
   // ---- decree inputs ---------------------------------------------------------
+  QLabel* note12[2] = {};
+  QLabel* note12Year[2] = {};
   GroupBox2 = new QGroupBox(QStringLiteral("  اطلاعات ورودی     "), this);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   GroupBox2->setGeometry(8, 8, 968, 411);
@@ -211,11 +215,11 @@ void TFMain::setupForm() {
     caption(p, QStringLiteral("درصد فوق العاده كار با اشعه:"), 393, 193);
     Edit48 = edit(p, "Edit48", 341, 190, 50, 22, zero);
     // The year stands in the run of blanks before each caption's colon.
-    caption(p, QStringLiteral(" تفاوت جزء 1 بند الف تبصره 12               :"), 456, 227);
-    caption(p, QStringLiteral("(سال 1400)"), 461, 228);
+    note12[0] = caption(p, QStringLiteral(" تفاوت جزء 1 بند الف تبصره 12               :"), 456, 227);
+    note12Year[0] = caption(p, QStringLiteral("(سال 1400)"), 461, 228);
     Edit2 = edit(p, "Edit2", 341, 225, 112, 24, zero);
-    caption(p, QStringLiteral("تفاوت بند (ی) تبصره 12               :"), 456, 255);
-    caption(p, QStringLiteral("(سال 1400)"), 461, 256);
+    note12[1] = caption(p, QStringLiteral("تفاوت بند (ی) تبصره 12               :"), 456, 255);
+    note12Year[1] = caption(p, QStringLiteral("(سال 1400)"), 461, 256);
     Edit3 = edit(p, "Edit3", 341, 252, 112, 24, zero);
 
     caption(p, QStringLiteral("نوع بیمه:"), 161, 19);
@@ -379,5 +383,23 @@ void TFMain::setupForm() {
   ensurePolished();
   for (QLabel* label : findChildren<QLabel*>()) {
     if (label != E16) label->adjustSize();
+  }
+  // The year stands in the run of blanks between the caption's number and
+  // its colon. Tahoma's blanks are just wide enough for it; where the font's
+  // blanks are narrower, the year is set smaller until it fits, and centred
+  // in the run.
+  for (int i = 0; i < 2; ++i) {
+    const QFontMetrics captionMetrics(note12[i]->font());
+    const int colon = captionMetrics.horizontalAdvance(QLatin1Char(':'));
+    const int gap = captionMetrics.horizontalAdvance(QString(15, QLatin1Char(' ')));
+    QLabel* year = note12Year[i];
+    QFont font = year->font();
+    while (QFontMetrics(font).horizontalAdvance(year->text()) > gap - 2 && font.pixelSize() > 9) {
+      font.setPixelSize(font.pixelSize() - 1);
+    }
+    year->setFont(font);
+    year->adjustSize();
+    const int left = note12[i]->x() + colon + (gap - year->width()) / 2;
+    year->move(std::max(left, note12[i]->x() + colon), year->y() + (13 - font.pixelSize()) / 2);
   }
 }

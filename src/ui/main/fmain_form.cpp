@@ -1,7 +1,7 @@
 // The main window's definition: every control with its name, caption,
-// position and size (pixels at 96 dpi, left/top within the parent as on the
-// original form, not mirrored), initial state, hint, tab order and fixed
-// colours. Behaviour lives in fmain.cpp.
+// position and size (pixels at 96 dpi, left/top within the parent; absolute
+// geometry is not mirrored for right to left), initial state, hint, tab
+// order and fixed colours. Behaviour lives in fmain.cpp.
 #include <algorithm>
 
 #include <QCheckBox>
@@ -366,7 +366,7 @@ void TFMain::setupForm() {
   // Input group first (its button and options, then the panel), then the
   // results, then the base data, where the about button sits between the
   // minimum salary and the child allowance.
-  const QWidget* const order[] = {
+  QWidget* const order[] = {
       Button1, CheckBox3, CheckBox5, CheckBox6, CheckBox7,
       ComboBox2, EHGabl, EAGabl, Edit26, Edit5, Edit7, Edit13, Edit8, Edit44, Edit6, Edit10,
       Edit12, Edit27, Edit28, Edit29, Edit31, Edit24, Edit47, Edit48, Edit2, Edit3,
@@ -375,7 +375,7 @@ void TFMain::setupForm() {
       Edit1, Button2,
       Edit11, Edit19, Edit14, Edit15, Edit17, Ba, EOlad, EAele};
   for (std::size_t i = 1; i < std::size(order); ++i) {
-    setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+    setTabOrder(order[i - 1], order[i]);
   }
 
   // Labels take the width of their text at their given left edge, in the

@@ -1,11 +1,10 @@
 // What the user may type into an edit: a per-key filter and a typing limit.
 //
 // The filter looks at each typed character before the edit sees it and
-// either lets it through or drops it, as the original keyboard handler of
-// the form did: digits and backspace pass, the decimal filter also passes
-// the full stop, everything else typed (letters, the minus sign, the comma,
-// Persian and Arabic-Indic digits, Enter, Escape and the control characters
-// that the clipboard shortcuts type) is dropped. It does not look at the
+// either lets it through or drops it: digits and backspace pass, the
+// decimal filter also passes the full stop, everything else typed (letters,
+// the minus sign, the comma, Persian and Arabic-Indic digits, Enter, Escape
+// and the control characters that the clipboard shortcuts type) is dropped. It does not look at the
 // text already there, so several full stops may be typed.
 //
 // Text that arrives otherwise (pasted from the context menu, set by the

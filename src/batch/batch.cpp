@@ -52,7 +52,7 @@ std::string systemReason() { return std::strerror(errno); }
 }  // namespace
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason) {
+               std::string& reason, const RowHook& onRow) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -65,6 +65,7 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   calc::State state;
   std::size_t rowNumber = 0;
   bool anyError = false;
+  std::optional<std::string> hookStop;
 
   const auto failure = readCsv(roster, [&](std::vector<std::string>& cells) -> std::optional<RosterError> {
     if (!columns) {
@@ -79,7 +80,8 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
     if (auto bad = columns->apply(cells, controls)) {
       anyError = true;
       writeError(writer, row, controls.text(Control::Edit1), *bad);
-      return std::nullopt;
+      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls});
+      return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
@@ -90,9 +92,14 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       anyError = true;
       writeError(writer, row, name, outcome.message);
     }
-    return std::nullopt;
+    if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls});
+    return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
   });
 
+  if (hookStop) {
+    reason = *hookStop;
+    return kCannotRun;
+  }
   if (failure) {
     reason = "roster: " + failure->reason;
     return kCannotRun;
@@ -138,7 +145,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     return kCannotRun;
   }
 
-  if (!options.out) return runStreams(roster.get(), stdOut, base, reason);
+  if (!options.out) return runStreams(roster.get(), stdOut, base, reason, options.onRow);
 
   // The results appear under their name only once they are complete.
   std::filesystem::path dir = options.out->parent_path();
@@ -156,7 +163,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot create \"" + options.out->string() + "\": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster.get(), out, base, reason);
+  int status = runStreams(roster.get(), out, base, reason, options.onRow);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write \"" + options.out->string() + "\": " + systemReason();
     status = kCannotRun;

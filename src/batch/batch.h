@@ -7,12 +7,27 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "calc/controls.h"
+#include "calc/state.h"
 
 namespace vestara::batch {
+
+/// One roster row after its pass, for a caller that does more with it (the
+/// report PDFs). `ok`: the pass ran to its end; `state` and `controls` are
+/// then as the pass left them (the pass empties `Edit1`; `name` keeps it).
+struct RowOutcome {
+  std::size_t row;
+  const std::string& name;
+  bool ok;
+  const calc::State& state;
+  const calc::Controls& controls;
+};
+/// Called for every row in order; a returned reason ends the run (kCannotRun).
+using RowHook = std::function<std::optional<std::string>(const RowOutcome&)>;
 
 struct Options {
   /// Base-data file in the info.ini format; none: info.ini in the current
@@ -21,6 +36,7 @@ struct Options {
   /// Results file; none: `stdOut`.
   std::optional<std::filesystem::path> out;
   std::filesystem::path roster;
+  RowHook onRow;
 };
 
 /// Exit statuses.
@@ -33,6 +49,6 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason);
 /// The core over open streams. `base` holds the base-data texts, or nothing
 /// for empty base data.
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason);
+               std::string& reason, const RowHook& onRow = {});
 
 }  // namespace vestara::batch

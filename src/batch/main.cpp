@@ -1,10 +1,15 @@
-// vestara-batch [--base FILE] [--out FILE] ROSTER.csv
+// vestara-batch [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <unistd.h>
 
 #include "batch.h"
+#if VESTARA_BATCH_PDF
+#include "ui/report/batch_pdf.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{"Computes the personnel decree of every employee of a roster."};
@@ -13,6 +18,10 @@ int main(int argc, char** argv) {
   std::string roster;
   app.add_option("--base", base, "base-data file in the info.ini format (default: ./info.ini)");
   app.add_option("--out", out, "results file (default: standard output)");
+#if VESTARA_BATCH_PDF
+  std::string pdfDir;
+  app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+#endif
   app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names")->required();
 
   try {
@@ -30,7 +39,23 @@ int main(int argc, char** argv) {
   options.roster = roster;
 
   std::string reason;
+#if VESTARA_BATCH_PDF
+  std::unique_ptr<vestara::report::BatchPdfRun> pdf;
+  if (app.count("--pdf") != 0) {
+    const bool progress = ::isatty(STDERR_FILENO) == 1;
+    pdf = vestara::report::BatchPdfRun::start(
+        argc, argv, pdfDir, progress ? vestara::report::countRosterRows(roster) : 0, progress, reason);
+    if (!pdf) {
+      std::cerr << "vestara-batch: " << reason << '\n';
+      return vestara::batch::kCannotRun;
+    }
+    options.onRow = pdf->hook();
+  }
+#endif
   const int status = vestara::batch::run(options, stdout, reason);
+#if VESTARA_BATCH_PDF
+  pdf.reset();  // ends the progress line first
+#endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << reason << '\n';
   return status;
 }

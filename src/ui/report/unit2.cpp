@@ -1,6 +1,30 @@
 #include "ui/report/unit2.h"
 
+#include "ui/report/report_preview.h"
+
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
   setObjectName("Form2");
   setLayoutDirection(Qt::RightToLeft);
+}
+
+TForm2::~TForm2() { delete preview_.data(); }
+
+void TForm2::setModeCaptions(const vestara::report::ModeCaptions& captions) {
+  page_.setModeCaptions(captions);
+}
+
+vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& controls,
+                                                const vestara::report::ReportAmounts& amounts) {
+  const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
+  if (!outcome.ok()) return outcome;
+  if (preview_) {
+    preview_->setPage(page_);
+    preview_->raise();
+    preview_->activateWindow();
+    return outcome;
+  }
+  // Its own window, parented here so that it goes with the report window.
+  preview_ = new vestara::report::ReportPreview(page_, this);
+  preview_->show();
+  return outcome;
 }

@@ -1,10 +1,38 @@
-// The report window: the one-page A4 decree report and its preview.
+// The report window: holds the decree report's page and opens its preview.
+// It is never shown itself. The main window fills it through `openReport`
+// (its Button2) and sets the two mode captions on every switch of the
+// allowance mode.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include "ui/report/report_fill.h"
+#include "ui/report/report_page.h"
+#include "ui/report/report_preview.h"
 
 class TForm2 : public QWidget {
   Q_OBJECT
  public:
   explicit TForm2(QWidget* parent = nullptr);
+  ~TForm2() override;
+
+  /// Sets QRLabel31 and QRLabel57 (caption, then left edge).
+  void setModeCaptions(const vestara::report::ModeCaptions& captions);
+
+  /// Open report: refuses while the shown total is blank, fills the page in
+  /// order (a failed conversion of EHGabl or EAGabl stops the fill), then
+  /// opens the preview, or, when one is open already, shows the new fill in
+  /// it and brings it forward. The outcome's message is for the caller to
+  /// show; nothing is shown or opened when it is not Filled.
+  vestara::report::FillOutcome openReport(const vestara::calc::Controls& controls,
+                                          const vestara::report::ReportAmounts& amounts);
+
+  const vestara::report::ReportPage& page() const { return page_; }
+  /// The open preview, or nullptr.
+  vestara::report::ReportPreview* preview() const { return preview_; }
+
+ private:
+  vestara::report::ReportPage page_;
+  QPointer<vestara::report::ReportPreview> preview_;
 };

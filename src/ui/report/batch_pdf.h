@@ -1,0 +1,84 @@
+// Report PDFs from the batch front end: one per roster row whose pass ran to
+// its end, the same page as the window prints, named from the row number
+// and a file-system-safe form of the employee's name.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "batch/batch.h"
+#include "calc/controls.h"
+#include "calc/state.h"
+
+class QGuiApplication;
+
+namespace vestara::report {
+
+/// "0007-علی_رضایی.pdf": the row number (at least four digits), then the
+/// name with only letters, digits, marks, the zero-width non-joiner and "-"
+/// kept, every other run of characters one "_". Never holds a "/" or
+/// starts with ".", so it names a file inside the folder it is put in.
+QString pdfFileName(std::size_t row, const std::string& name);
+
+/// The controls of a roster row as the main window shows them after a
+/// successful press: the results panel written from the state, the name
+/// typed back in and the drop-down lists showing their items.
+class ShownControls final : public calc::Controls {
+ public:
+  ShownControls(const calc::Controls& row, const calc::State& state, const std::string& name);
+  std::string text(calc::Control c) const override;
+  bool isChecked(calc::Control c) const override { return row_.isChecked(c); }
+  int selectedIndex(calc::Control c) const override { return row_.selectedIndex(c); }
+  void setText(calc::Control c, std::string_view text) override;
+  std::optional<std::string> saveBaseData(const calc::BaseDataLines&) override { return std::nullopt; }
+
+ private:
+  const calc::Controls& row_;
+  std::array<std::optional<std::string>, calc::kControlCount> shown_;
+};
+
+/// Drawing without a screen: chooses Qt's offscreen platform unless the
+/// environment names one.
+void preferOffscreenPlatform();
+
+/// One batch run's PDFs. Holds the application object Qt needs for fonts.
+class BatchPdfRun {
+ public:
+  /// Makes `dir` when missing. With `progress`, a bar on standard error
+  /// follows the rows (`totalRows` of them; 0 when unknown). Returns nothing,
+  /// with `reason` set, when the folder cannot be made.
+  static std::unique_ptr<BatchPdfRun> start(int& argc, char** argv, const std::filesystem::path& dir,
+                                            std::size_t totalRows, bool progress, std::string& reason);
+  ~BatchPdfRun();
+
+  /// The hook for batch::Options::onRow.
+  batch::RowHook hook();
+
+  /// Writes the report of one row when its pass succeeded.
+  std::optional<std::string> onRow(const batch::RowOutcome& row);
+
+  std::size_t written() const { return written_; }
+
+ private:
+  BatchPdfRun() = default;
+  void drawProgress(std::size_t row, bool last);
+
+  std::unique_ptr<QGuiApplication> app_;
+  std::filesystem::path dir_;
+  std::size_t total_ = 0;
+  bool progress_ = false;
+  std::size_t written_ = 0;
+  std::size_t lastRow_ = 0;
+  int lastPermille_ = -1;
+  std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+/// Records in the roster after its header, for the progress bar; 0 when the
+/// file cannot be read.
+std::size_t countRosterRows(const std::filesystem::path& roster);
+
+}  // namespace vestara::report

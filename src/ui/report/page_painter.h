@@ -1,0 +1,43 @@
+// Painting the report's page with QPainter, in millimetres, onto any paint
+// device: a PDF, a printer or an image for the preview. The preview, the
+// printout and the PDF all come from this one function, so the preview
+// shows exactly what prints.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+#include "ui/report/report_page.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace vestara::report {
+
+/// The family the report is set in: Tahoma where installed, else the
+/// embedded Vazirmatn UI (which joins and shapes Persian on any machine).
+/// Needs a QGuiApplication.
+QString reportFontFamily();
+
+/// Where each label's box lands, in millimetres from the paper's top-left
+/// corner, with its text measured on `device`.
+struct PlacedLabel {
+  const Label* label;
+  QRectF box;
+};
+std::vector<PlacedLabel> placeLabels(const ReportPage& page, QPaintDevice* device);
+
+/// The box of a check box, in millimetres from the paper's top-left corner.
+QRectF checkBoxRect(const CheckBox& box);
+
+/// Paints the whole A4 page. The painter is active on a device whose
+/// (0, 0) is the paper's top-left corner; the device's resolution gives the
+/// millimetre scale.
+void paintPage(QPainter& painter, const ReportPage& page);
+
+/// The page as an image at `dpi` dots per inch, white paper.
+QImage renderPage(const ReportPage& page, double dpi);
+
+}  // namespace vestara::report

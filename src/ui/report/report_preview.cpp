@@ -1,0 +1,202 @@
+#include "ui/report/report_preview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ui/report/page_painter.h"
+#include "ui/report/report_pdf.h"
+
+namespace vestara::report {
+
+namespace {
+constexpr double kScreenDpi = 96.0;  // the page at 100 %: millimetres as on a 96 dpi screen
+constexpr double kMinZoom = 0.2;
+constexpr double kMaxZoom = 4.0;
+constexpr int kPaperGap = 12;  // px of grey around the sheet
+}  // namespace
+
+// Shows the page image at the size of one zoom step; the image is painted by
+// paintPage at the resolution of the device pixels it covers.
+class PageView : public QWidget {
+ public:
+  explicit PageView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  void setImage(QImage image) {
+    image_ = std::move(image);
+    const qreal dpr = image_.devicePixelRatio();
+    setFixedSize(qRound(image_.width() / dpr) + 2 * kPaperGap,
+                 qRound(image_.height() / dpr) + 2 * kPaperGap);
+    update();
+  }
+  const QImage& image() const { return image_; }
+  QRect sheetRect() const {
+    const qreal dpr = image_.devicePixelRatio();
+    return QRect(kPaperGap, kPaperGap, qRound(image_.width() / dpr), qRound(image_.height() / dpr));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(128, 128, 128));
+    p.fillRect(sheetRect().translated(3, 3), QColor(80, 80, 80));
+    p.drawImage(sheetRect().topLeft(), image_);
+  }
+
+ private:
+  QImage image_;
+};
+
+ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
+    : QWidget(parent, Qt::Window), page_(page) {
+  setObjectName(QStringLiteral("ReportPreview"));
+  setWindowTitle(QStringLiteral("پیش نمایش گزارش مولفه های حکم"));
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose);
+  // Closing the main window ends the program even while a preview is open.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("previewTools"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QAction* printAction = bar->addAction(QStringLiteral("چاپ..."), this, &ReportPreview::print);
+  printAction->setObjectName(QStringLiteral("printAction"));
+  printAction->setShortcut(QKeySequence::Print);
+  QAction* saveAction = bar->addAction(QStringLiteral("ذخیره..."), this, &ReportPreview::save);
+  saveAction->setObjectName(QStringLiteral("saveAction"));
+  saveAction->setShortcut(QKeySequence::Save);
+  bar->addSeparator();
+  bar->addAction(QStringLiteral("کل صفحه"), this, &ReportPreview::zoomToWholePage)
+      ->setObjectName(QStringLiteral("wholePageAction"));
+  bar->addAction(QStringLiteral("عرض صفحه"), this, &ReportPreview::zoomToPageWidth)
+      ->setObjectName(QStringLiteral("pageWidthAction"));
+  bar->addAction(QStringLiteral("۱۰۰٪"), this, [this] { setZoom(1.0); })
+      ->setObjectName(QStringLiteral("actualSizeAction"));
+  QAction* zoomIn = bar->addAction(QStringLiteral("بزرگ نمایی"), this, [this] { setZoom(zoom_ * 1.25); });
+  zoomIn->setObjectName(QStringLiteral("zoomInAction"));
+  zoomIn->setShortcut(QKeySequence::ZoomIn);
+  QAction* zoomOut = bar->addAction(QStringLiteral("کوچک نمایی"), this, [this] { setZoom(zoom_ / 1.25); });
+  zoomOut->setObjectName(QStringLiteral("zoomOutAction"));
+  zoomOut->setShortcut(QKeySequence::ZoomOut);
+  zoomLabel_ = new QLabel(bar);
+  zoomLabel_->setContentsMargins(8, 0, 8, 0);
+  bar->addWidget(zoomLabel_);
+  bar->addSeparator();
+  bar->addAction(QStringLiteral("بستن"), this, &QWidget::close)
+      ->setObjectName(QStringLiteral("closeAction"));
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setAlignment(Qt::AlignCenter);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  view_ = new PageView(scroll_);
+  scroll_->setWidget(view_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(bar);
+  layout->addWidget(scroll_, 1);
+
+  // A normal window holding the whole page at a comfortable height.
+  QRect avail(0, 0, 1280, 900);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) avail = screen->availableGeometry();
+  const int h = qMax(400, int(avail.height() * 0.85));
+  const int w = qMin(avail.width(), int((h - 60) * kPaperWidth / kPaperHeight) + 2 * kPaperGap + 40);
+  resize(w, h);
+  rerender();
+}
+
+void ReportPreview::setPage(const ReportPage& page) {
+  page_ = page;
+  rerender();
+}
+
+QWidget* ReportPreview::pageView() const { return view_; }
+
+double ReportPreview::pageDpi() const { return qRound(kScreenDpi * zoom_ * devicePixelRatioF()); }
+
+void ReportPreview::setZoom(double zoom) {
+  zoom_ = qBound(kMinZoom, zoom, kMaxZoom);
+  rerender();
+}
+
+void ReportPreview::zoomToWholePage() {
+  const QSize room = scroll_->viewport()->size() - QSize(2 * kPaperGap + 4, 2 * kPaperGap + 4);
+  const double pageW = kPaperWidth / 25.4 * kScreenDpi;
+  const double pageH = kPaperHeight / 25.4 * kScreenDpi;
+  setZoom(qMin(room.width() / pageW, room.height() / pageH));
+}
+
+void ReportPreview::zoomToPageWidth() {
+  const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+  const double pageW = kPaperWidth / 25.4 * kScreenDpi;
+  setZoom((scroll_->viewport()->width() - 2 * kPaperGap - 4 - bar) / pageW);
+}
+
+void ReportPreview::rerender() {
+  QImage image = renderPage(page_, pageDpi());
+  image.setDevicePixelRatio(devicePixelRatioF());
+  view_->setImage(std::move(image));
+  zoomLabel_->setText(QStringLiteral("%1٪").arg(qRound(zoom_ * 100)));
+}
+
+void ReportPreview::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!zoomedOnce_) {
+    zoomedOnce_ = true;
+    zoomToWholePage();
+  }
+}
+
+QString ReportPreview::saveTo(const QString& path) const { return writePdf(page_, path); }
+
+void ReportPreview::print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setFullPage(true);  // the painter's origin is the paper's corner
+  printer.setCopyCount(1);
+  printer.setDuplex(QPrinter::DuplexNone);
+  printer.setPaperSource(QPrinter::Auto);
+  printer.setDocName(windowTitle());
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("چاپ گزارش"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    QMessageBox::critical(this, windowTitle(), QStringLiteral("چاپگر گزارش را نپذیرفت."));
+    return;
+  }
+  paintPage(painter, page_);
+  painter.end();
+}
+
+void ReportPreview::save() {
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("ذخیره گزارش"),
+      QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(QStringLiteral("گزارش حکم.pdf")),
+      QStringLiteral("PDF (*.pdf)"));
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  const QString error = saveTo(path);
+  if (!error.isEmpty()) {
+    QMessageBox::critical(this, windowTitle(),
+                          QStringLiteral("گزارش ذخیره نشد: ") + error);
+  }
+}
+
+}  // namespace vestara::report

@@ -1,0 +1,63 @@
+// The report's print preview: the page painted by the same code that prints
+// it, shown as an image, with print (and printer choice), zoom and save.
+//
+// It is an ordinary window: not maximised, not on top, and the main window
+// stays usable while it is open. It opens zoomed to show the whole page.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "ui/report/report_page.h"
+
+class QAction;
+class QLabel;
+class QScrollArea;
+
+namespace vestara::report {
+
+class PageView;
+
+class ReportPreview : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ReportPreview(const ReportPage& page, QWidget* parent = nullptr);
+
+  /// Shows `page` in place of the one shown (a refill while open).
+  void setPage(const ReportPage& page);
+  const ReportPage& page() const { return page_; }
+
+  /// Zoom as a share of the page's natural size on screen (1 = 100 %).
+  double zoom() const { return zoom_; }
+  void setZoom(double zoom);
+  void zoomToWholePage();
+  void zoomToPageWidth();
+
+  /// The widget that shows the page.
+  QWidget* pageView() const;
+  /// Resolution the page is painted at for the current zoom (device pixels).
+  double pageDpi() const;
+
+  /// Writes the page to `path` as PDF; an empty result means success.
+  QString saveTo(const QString& path) const;
+
+  /// Asks for a printer (and its settings) and prints the page.
+  void print();
+  /// Asks where to save; proposes PDF.
+  void save();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void rerender();
+
+  ReportPage page_;
+  double zoom_ = 1.0;
+  bool zoomedOnce_ = false;
+  QScrollArea* scroll_ = nullptr;
+  PageView* view_ = nullptr;
+  QLabel* zoomLabel_ = nullptr;
+};
+
+}  // namespace vestara::report

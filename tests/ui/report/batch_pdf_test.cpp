@@ -1,0 +1,110 @@
+// vestara-batch --pdf: one report per row that calculates, named safely
+// inside the folder.
+#include "ui/report/batch_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vestara::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PdfFileName, RowNumberAndASafeFormOfTheName) {
+  struct Case {
+    std::size_t row;
+    const char* name;
+    const char* file;
+  } const cases[] = {
+      {1, "علی محمدی", "0001-علی_محمدی.pdf"},
+      {7, "../../x", "0007-x.pdf"},
+      {12, "/etc/passwd", "0012-etc_passwd.pdf"},
+      {3, "..", "0003.pdf"},
+      {4, "", "0004.pdf"},
+      {5, " \t\r\n", "0005.pdf"},
+      {6, "a\\b:c*d?e", "0006-a_b_c_d_e.pdf"},
+      {8, "Jean-Luc  O'Brien", "0008-Jean-Luc_O_Brien.pdf"},
+      {9, "مهدی\u200cزاده", "0009-مهدی\u200cزاده.pdf"},  // the non-joiner belongs to the name
+      {10, "x\u202Efdp.exe", "0010-x_fdp_exe.pdf"},     // no direction override
+      {123456, "۱۲۳ الف", "123456-۱۲۳_الف.pdf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pdfFileName(c.row, c.name).toStdString(), c.file) << c.name;
+  }
+  const QString longName = pdfFileName(1, std::string(500, 'a'));
+  EXPECT_LE(longName.size(), 80);
+}
+
+class BatchPdf : public ::testing::Test {
+ protected:
+  BatchPdf() {
+    std::string tmpl = (fs::temp_directory_path() / "vestara-report-XXXXXX").string();
+    dir = ::mkdtemp(tmpl.data());
+    std::ofstream(dir / "base.ini", std::ios::binary)
+        << "90000\r\n18\r\n104000000\r\n120000000\r\n130000000\r\n9000000\r\n9000000\r\n";
+  }
+  ~BatchPdf() override { fs::remove_all(dir); }
+
+  int run(const std::string& roster, const fs::path& out) {
+    std::ofstream(dir / "roster.csv", std::ios::binary) << roster;
+    const std::string command = std::string("'") + VESTARA_BATCH_EXE + "' --base '" + (dir / "base.ini").string() +
+                                "' --out '" + (dir / "out.csv").string() + "' --pdf '" + out.string() + "' '" +
+                                (dir / "roster.csv").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::set<std::string> filesUnder(const fs::path& p) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(p)) names.insert(fs::relative(e.path(), p).string());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
+  const fs::path out = dir / "nest" / "reports";  // made when missing
+  const int status = run(
+      "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n"
+      "علی محمدی,12,0,12345678,1500000,5,50,100\n"
+      "../../x,10,1,1,0,5,50,100\n"
+      "no group,,0,1,0,5,50,100\n"
+      "/tmp/y,3,1,1,0,5,50,100\n",
+      out);
+  EXPECT_EQ(status, 1);  // some rows failed
+  EXPECT_EQ(filesUnder(out),
+            (std::set<std::string>{"0001-علی_محمدی.pdf", "0002-x.pdf", "0004-tmp_y.pdf"}));
+  // Nothing landed beside the folder or above it.
+  EXPECT_EQ(filesUnder(dir / "nest"), (std::set<std::string>{"reports", "reports/0001-علی_محمدی.pdf",
+                                                             "reports/0002-x.pdf", "reports/0004-tmp_y.pdf"}));
+  EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+  for (const char* file : {"0001-علی_محمدی.pdf", "0002-x.pdf"}) {
+    std::ifstream in(out / file, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-") << file;
+  }
+  // Not a terminal: no progress bar.
+  std::ifstream err(dir / "err.txt");
+  const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(errText.find('\r'), std::string::npos) << errText;
+}
+
+TEST_F(BatchPdf, AFolderThatCannotBeMadeStopsTheRun) {
+  std::ofstream(dir / "file") << "x";
+  EXPECT_EQ(run("Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n"
+                "a,12,0,1,0,5,50,100\n",
+                dir / "file" / "sub"),
+            2);
+  EXPECT_FALSE(fs::exists(dir / "out.csv"));
+}
+
+}  // namespace
+}  // namespace vestara::report

@@ -1,0 +1,153 @@
+// The painted page: where the boxes land, and the PDF (one A4 page whose
+// text extracts with the name, the total and the amounts).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "calc/text_forms.h"
+#include "sample_case.h"
+#include "ui/report/page_painter.h"
+#include "ui/report/report_pdf.h"
+
+namespace vestara::report {
+namespace {
+
+std::string capture(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  return out;
+}
+
+std::string quoted(const QString& path) { return "'" + path.toStdString() + "'"; }
+
+// pdftotext gives Arabic presentation forms; compatibility normalisation
+// turns them back into the letters that were drawn.
+QString extractedText(const QString& pdf) {
+  const std::string raw = capture("pdftotext -enc UTF-8 " + quoted(pdf) + " -");
+  return QString::fromUtf8(raw.data(), qsizetype(raw.size())).normalized(QString::NormalizationForm_KC);
+}
+
+int pageCount(const QString& pdf) {
+  const std::string info = capture("pdfinfo " + quoted(pdf));
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+QString digits(double amount) { return QString::fromStdString(calc::amountText(amount)); }
+
+class ReportPdf : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+TEST_F(ReportPdf, OnePageWhoseTextHoldsNameTotalAndAmounts) {
+  for (bool mokhases : {false, true}) {
+    const sample::Case c = sample::run(mokhases);
+    const QString pdf = path(mokhases ? "mokhases.pdf" : "khas.pdf");
+    ASSERT_EQ(writePdf(sample::page(c), pdf), QString());
+    EXPECT_EQ(pageCount(pdf), 1);
+    const std::string paper = capture("pdfinfo " + quoted(pdf));
+    EXPECT_NE(paper.find("(A4)"), std::string::npos) << paper;
+
+    const QString text = extractedText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromStdString(sample::kName))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ریال")));
+    // Amounts come out in visual order beside Persian words: look for the digits.
+    for (double amount : {c.state.Koll, c.state.Mabna, c.state.Khas, c.state.Tarmim, c.state.Olad,
+                          mokhases ? c.state.FMA : c.state.Makh}) {
+      EXPECT_TRUE(text.contains(digits(amount))) << digits(amount).toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("12,345,678")));  // the typed previous base salary
+    EXPECT_TRUE(text.contains(QStringLiteral("1500000")));     // the adjustment difference, ungrouped
+    EXPECT_TRUE(text.contains(mokhases ? QStringLiteral("مخصوص") : QStringLiteral("خاص")));
+    if (mokhases) {
+      EXPECT_NE(c.state.FMA, 0);
+    }
+  }
+}
+
+TEST_F(ReportPdf, LongValuesStillMakeOnePage) {
+  ReportPage page = sample::page(sample::run());
+  for (Label& l : page.labels()) {
+    if (l.source.form != Form::Fixed) l.text = QString(400, QChar(0x0645));
+  }
+  const QString pdf = path("long.pdf");
+  ASSERT_EQ(writePdf(page, pdf), QString());
+  EXPECT_EQ(pageCount(pdf), 1);
+}
+
+TEST_F(ReportPdf, AnUnwritableFileIsReported) {
+  EXPECT_NE(writePdf(sample::page(sample::run()), path("no/such/folder/x.pdf")), QString());
+}
+
+// Each value stands left of its caption without touching it, and nothing
+// leaves the band's width.
+TEST(ReportLayout, ValuesClearTheirCaptionsAndStayInsideTheBand) {
+  for (bool mokhases : {false, true}) {
+    const ReportPage page = sample::page(sample::run(mokhases));
+    QImage device(10, 10, QImage::Format_ARGB32_Premultiplied);
+    device.setDotsPerMeterX(qRound(600 / 0.0254));
+    device.setDotsPerMeterY(qRound(600 / 0.0254));
+    const std::vector<PlacedLabel> placed = placeLabels(page, &device);
+    auto boxOf = [&](const QString& name) {
+      for (const PlacedLabel& p : placed) {
+        if (p.label->name == name) return p.box;
+      }
+      ADD_FAILURE() << "no label " << name.toStdString();
+      return QRectF();
+    };
+    for (const PlacedLabel& p : placed) {
+      const QString& name = p.label->name;
+      EXPECT_GE(p.box.left(), kMargin) << name.toStdString();
+      EXPECT_LE(p.box.right(), kMargin + kBandWidth) << name.toStdString();
+      if (p.label->source.form == Form::Fixed || name == QLatin1String("QRLabel13")) continue;
+      QString caption = name + QStringLiteral(".caption");
+      if (name == QLatin1String("QRLabel85")) caption = QStringLiteral("QRLabel31");
+      if (name == QLatin1String("QRLabel109")) caption = QStringLiteral("QRLabel57");
+      if (!page.label(caption)) continue;  // the name, the fund, the total
+      const QRectF c = boxOf(caption);
+      EXPECT_LT(p.box.right(), c.left()) << name.toStdString() << " mokhases " << mokhases;
+    }
+    for (const CheckBox& box : page.checkBoxes()) {
+      EXPECT_LT(checkBoxRect(box).right(), boxOf(box.name + QStringLiteral(".caption")).left())
+          << box.name.toStdString();
+    }
+  }
+}
+
+TEST(ReportLayout, TheImageIsAnA4PageWithTheTotalPainted) {
+  const ReportPage page = sample::page(sample::run());
+  const QImage image = renderPage(page, 96);
+  EXPECT_EQ(image.size(), QSize(794, 1123));
+  // The total's maroon text lies inside its box of the detail band.
+  const double mm = 96 / 25.4;
+  const QRect total(qRound((kMargin + 1.3) * mm), qRound((kMargin + bandTop(Band::Detail) + 234.7) * mm),
+                    qRound(87.3 * mm), qRound(6.3 * mm));
+  int maroon = 0;
+  for (int y = total.top(); y <= total.bottom(); ++y) {
+    for (int x = total.left(); x <= total.right(); ++x) {
+      const QColor px = image.pixelColor(x, y);
+      if (px.red() > 90 && px.green() < 60 && px.blue() < 60) ++maroon;
+    }
+  }
+  EXPECT_GT(maroon, 40);
+}
+
+}  // namespace
+}  // namespace vestara::report
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -53,6 +53,8 @@ TFMain::~TFMain() = default;
 void TFMain::attachWindows(TFormA* formA, TForm2* form2) {
   formA_ = formA;
   form2_ = form2;
+  setReportCaptions(reportCaptions_.percentCaption, reportCaptions_.percentLeft,
+                    reportCaptions_.amountCaption, reportCaptions_.amountLeft);
 }
 
 // ---- message boxes ------------------------------------------------------------
@@ -232,9 +234,12 @@ void TFMain::RadioButton2Click() {
 
 void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,
                                const QString& amountCaption, int amountLeft) {
-  // Kept here until the report fills its page; the report window takes
-  // QRLabel31 and QRLabel57 from these.
   reportCaptions_ = {percentCaption, percentLeft, amountCaption, amountLeft};
+  // QRLabel31 and QRLabel57 of the report window: caption, then left edge.
+  if (form2_) {
+    form2_->setModeCaptions({percentCaption, vestara::report::pixelsToMm(percentLeft),
+                             amountCaption, vestara::report::pixelsToMm(amountLeft)});
+  }
 }
 
 // ---- the press -------------------------------------------------------------------
@@ -258,13 +263,19 @@ void TFMain::Button1Click() {
 }
 
 void TFMain::showResults() {
+  shownState_ = state_;
   for (const auto& shown : vestara::calc::shownResults(state_, RadioButton2->isChecked())) {
     controls_->show(shown.control, shown.text, shown.hint);
   }
 }
 
 void TFMain::Button2Click() {
-  // Opens the decree report; the report window is not built yet.
+  if (!form2_) return;
+  const vestara::report::FillOutcome outcome =
+      form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_));
+  using Status = vestara::report::FillOutcome::Status;
+  if (outcome.status == Status::NoResults) showMessage(this, MessageKind::Notice, outcome.message);
+  if (outcome.status == Status::Conversion) showMessage(this, MessageKind::Error, outcome.message);
 }
 
 void TFMain::BaClick() {

@@ -143,6 +143,10 @@ class TFMain : public QWidget {
                          const QString& amountCaption, int amountLeft);
 
   vestara::calc::State state_;
+  // The state of the calculation whose results the panel shows: the report
+  // reads its seven state amounts from here, so a later press that stopped
+  // early (and reset the state) cannot put zeros beside the shown results.
+  vestara::calc::State shownState_;
   vestara::calc::BaseDataStore store_;
   std::unique_ptr<WindowControls> controls_;
   ReportCaptions reportCaptions_;

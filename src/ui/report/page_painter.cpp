@@ -101,17 +101,13 @@ QString reportFontFamily() {
     if (QFontDatabase::hasFamily(tahoma)) return tahoma;
     const QString vazirmatn = QStringLiteral("Vazirmatn UI");
     if (!QFontDatabase::hasFamily(vazirmatn)) {
-      // The program embeds the font under :/look; the batch front end and
-      // the tests link it under :/report.
-      for (const char* prefix : {":/look/", ":/report/"}) {
-        const QString regular =
-            QLatin1String(prefix) + QStringLiteral("third_party/vazirmatn/Vazirmatn-UI-Regular.ttf");
-        if (!QFile::exists(regular)) continue;
-        QFontDatabase::addApplicationFont(regular);
-        QFontDatabase::addApplicationFont(QLatin1String(prefix) +
-                                          QStringLiteral("third_party/vazirmatn/Vazirmatn-UI-Bold.ttf"));
-        break;
-      }
+      // The window's look has loaded it already; the batch front end, which
+      // has no windows, loads it here from the same embedded files
+      // (vestara_look).
+      QFontDatabase::addApplicationFont(
+          QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Regular.ttf"));
+      QFontDatabase::addApplicationFont(
+          QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Bold.ttf"));
     }
     return vazirmatn;
   }();

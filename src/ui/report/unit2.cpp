@@ -17,12 +17,14 @@ vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& c
                                                 const vestara::report::ReportAmounts& amounts) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
   if (!outcome.ok()) return outcome;
-  if (preview_) {
+  if (preview_ && preview_->isVisible()) {
     preview_->setPage(page_);
     preview_->raise();
     preview_->activateWindow();
     return outcome;
   }
+  // A closed preview is on its way out (it deletes itself on close).
+  if (preview_) preview_->deleteLater();
   // Its own window, parented here so that it goes with the report window.
   preview_ = new vestara::report::ReportPreview(page_, this);
   preview_->show();

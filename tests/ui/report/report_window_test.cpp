@@ -1,0 +1,321 @@
+// The report from the main window: Button2's refusals and conversion
+// failure, the preview (one at a time, the main window still usable, the
+// page as it prints), the mode captions and the seven state amounts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/look.h"
+#include "calc/text_forms.h"
+#include "ui/about/unita.h"
+#include "ui/main/fmain.h"
+#include "ui/report/page_painter.h"
+#include "ui/report/report_preview.h"
+#include "ui/report/unit2.h"
+
+using vestara::report::ReportPreview;
+
+namespace {
+
+struct Message {
+  TFMain::MessageKind kind;
+  QString text;
+};
+
+const QString kNoResults = QStringLiteral(
+    "ابتدا از بالای فرم اطلاعات ورودی را وارد کرده و روی دکمه ی \"محاسبه\" کلیک کنید");
+
+QString amountRial(double v) {
+  return QString::fromStdString(vestara::calc::amountText(v)) + QStringLiteral(" ریال");
+}
+
+}  // namespace
+
+class ReportWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString oldDir_;
+  std::unique_ptr<TFMain> w_;
+  std::unique_ptr<TFormA> formA_;
+  std::unique_ptr<TForm2> form2_;
+  QList<Message> messages_;
+  QStringList strayModals_;
+  QTimer watchdog_;
+
+  TFMain& open() {
+    w_ = std::make_unique<TFMain>();
+    formA_ = std::make_unique<TFormA>(w_.get());
+    form2_ = std::make_unique<TForm2>();
+    w_->attachWindows(formA_.get(), form2_.get());
+    w_->show();
+    w_->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(w_.get())); }();
+    return *w_;
+  }
+
+  // Inputs that calculate, with the family allowance.
+  void fillValid(TFMain& w) {
+    w.Edit11->setText("90000");
+    w.Edit19->setText("18");
+    w.Edit14->setText("104000000");
+    w.Edit15->setText("120000000");
+    w.Edit17->setText("130000000");
+    w.EAele->setText("9000000");
+    w.EOlad->setText("9000000");
+    w.ComboBox2->setCurrentIndex(11);
+    w.EHGabl->setText("12345678");
+    w.EAGabl->setText("1500000");
+    w.Edit26->setText("5");
+    w.Edit5->setText("50");
+    w.Edit7->setText("100");
+    w.Edit9->setText("2");
+    w.ComboBox3->setCurrentIndex(1);
+    w.CheckBox11->setChecked(true);
+  }
+
+  void calculate(TFMain& w, const QString& name = QStringLiteral("مریم احمدی")) {
+    w.Button1->click();
+    QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_.first().text));
+    QVERIFY(!w.E16->text().isEmpty());
+    w.Edit1->setText(name);
+  }
+
+  QList<ReportPreview*> previews() const {
+    QList<ReportPreview*> found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* p = qobject_cast<ReportPreview*>(top); p && p->isVisible()) found.append(p);
+    }
+    return found;
+  }
+
+  QString pageText(const char* label) const {
+    const auto* l = form2_->page().label(QString::fromLatin1(label));
+    return l ? l->text : QStringLiteral("<none>");
+  }
+
+ private slots:
+  void initTestCase() {
+    TFMain::setMessageHandler([this](QWidget*, TFMain::MessageKind kind, const QString& text) {
+      messages_.append({kind, text});
+    });
+    connect(&watchdog_, &QTimer::timeout, this, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        strayModals_.append(QLatin1String(modal->metaObject()->className()));
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+      }
+    });
+    watchdog_.start(50);
+  }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    oldDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    messages_.clear();
+    strayModals_.clear();
+  }
+
+  void cleanup() {
+    formA_.reset();
+    form2_.reset();
+    w_.reset();
+    QDir::setCurrent(oldDir_);
+    dir_.reset();
+    QVERIFY2(strayModals_.isEmpty(), qPrintable(strayModals_.join(", ")));
+  }
+
+  // Before any calculation, and after an input change that blanked the
+  // total: the message, and no preview.
+  void refusesWithoutValidResults() {
+    TFMain& w = open();
+    w.Button2->click();
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Notice);
+    QCOMPARE(messages_[0].text, kNoResults);
+    QVERIFY(previews().isEmpty());
+
+    messages_.clear();
+    fillValid(w);
+    calculate(w);
+    w.Edit5->setText("40");  // blanks the total
+    messages_.clear();
+    w.Button2->click();
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].text, kNoResults);
+    QVERIFY(previews().isEmpty());
+  }
+
+  // An emptied previous base salary: the conversion message, no preview;
+  // the name written before the conversion stays written.
+  void emptiedPreviousBaseSalaryOpensNothing() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w, QStringLiteral("رضا کریمی"));
+    w.EHGabl->clear();  // leaves the total in place
+    QVERIFY(w.resultsValid());
+    w.Button2->click();
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Error);
+    QCOMPARE(messages_[0].text, QStringLiteral("'' is not a valid floating point value"));
+    QVERIFY(previews().isEmpty());
+    QCOMPARE(pageText("QRLabel17"), QStringLiteral("رضا کریمی"));
+  }
+
+  // The preview opens as an ordinary window showing the whole page; the
+  // main window stays usable; a second press refills the open preview
+  // instead of opening another.
+  void previewOpensOnceAndFollowsRefills() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w, QStringLiteral("مریم احمدی"));
+    w.Button2->click();
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QVERIFY(!preview->isMaximized());
+    QVERIFY(!preview->isModal());
+    QVERIFY(!(preview->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(preview->page().label(u"QRLabel17")->text, QStringLiteral("مریم احمدی"));
+    QCOMPARE(preview->page().label(u"QRLabel73")->text, w.E16->text());
+    // Zoomed to the whole page: the sheet fits the visible area.
+    QWidget* view = preview->pageView();
+    QWidget* viewport = view->parentWidget();
+    QVERIFY2(view->width() <= viewport->width() && view->height() <= viewport->height(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(view->width()).arg(view->height())
+                            .arg(viewport->width()).arg(viewport->height())));
+
+    // The main window takes input while the preview is open.
+    w.Edit1->setText(QStringLiteral("مریم احمدی نژاد"));
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    QCOMPARE(previews().first(), preview);
+    QCOMPARE(preview->page().label(u"QRLabel17")->text, QStringLiteral("مریم احمدی نژاد"));
+
+    // Closed, the next press opens a fresh one.
+    preview->close();
+    QTRY_VERIFY(previews().isEmpty());
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+  }
+
+  // A press that stops at a message leaves the earlier total shown and the
+  // state reset: the report still prints the amounts of the shown results.
+  void sevenAmountsComeFromTheShownCalculation() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    const vestara::calc::State shown = w.state();
+    QVERIFY(shown.Aele != 0 && shown.Olad != 0 && shown.Tarmim != 0 && shown.Khas != 0);
+    const QString total = w.E16->text();
+
+    w.Edit11->clear();
+    w.Button1->click();  // stops at the missing year coefficient
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(w.E16->text(), total);
+    QCOMPARE(w.state().Aele, 0.0);
+    messages_.clear();
+
+    w.Button2->click();
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(pageText("QRLabel101"), amountRial(shown.Aele));
+    QCOMPARE(pageText("QRLabel102"), amountRial(shown.Olad));
+    QCOMPARE(pageText("QRLabel16"), amountRial(shown.Khas));
+    QCOMPARE(pageText("QRLabel71"), amountRial(shown.Mantage));
+    QCOMPARE(pageText("QRLabel116"), amountRial(shown.M26));
+    QCOMPARE(pageText("QRLabel95"), amountRial(shown.Tarmim));
+    QCOMPARE(pageText("QRLabel118"), amountRial(shown.Tah2));
+    QCOMPARE(pageText("QRLabel73"), total);
+  }
+
+  // The mode switches set the report's two captions and their left edges.
+  void modeSwitchesSetTheReportCaptions() {
+    TFMain& w = open();
+    auto left = [&](const char* name) { return form2_->page().label(QString::fromLatin1(name))->x; };
+    QCOMPARE(pageText("QRLabel31"), QStringLiteral("درصد فوق العاده خاص:"));
+    w.RadioButton2->click();
+    QCOMPARE(pageText("QRLabel31"), QStringLiteral("درصد فوق العاده مخصوص:"));
+    QCOMPARE(pageText("QRLabel57"), QStringLiteral("فوق العاده مخصوص:"));
+    QVERIFY(qAbs(left("QRLabel31") - 150.0) < 0.05);
+    QVERIFY(qAbs(left("QRLabel57") - 67.5) < 0.05);
+    w.RadioButton1->click();
+    QCOMPARE(pageText("QRLabel31"), QStringLiteral("درصد فوق العاده خاص:"));
+    QCOMPARE(pageText("QRLabel57"), QStringLiteral("فوق العاده خاص:"));
+    QVERIFY(qAbs(left("QRLabel31") - 154.3) < 0.05);
+    QVERIFY(qAbs(left("QRLabel57") - 63.8) < 0.05);
+  }
+
+  // What the preview shows is the page painted directly, pixel for pixel,
+  // at every zoom; mixed Persian and digit lines included.
+  void previewShowsWhatPrints() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w, QStringLiteral("علی ۱۲ رضایی (3)"));
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    for (double zoom : {0.0, 1.0, 1.6}) {
+      if (zoom > 0) preview->setZoom(zoom);
+      QWidget* view = preview->pageView();
+      const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage direct = vestara::report::renderPage(preview->page(), preview->pageDpi())
+                                .convertToFormat(QImage::Format_RGB32);
+      const QRect sheet((shown.width() - direct.width()) / 2, (shown.height() - direct.height()) / 2,
+                        direct.width(), direct.height());
+      const QImage crop = shown.copy(sheet);
+      QCOMPARE(crop.size(), direct.size());
+      int differing = 0;
+      for (int y = 0; y < direct.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(crop.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(direct.constScanLine(y));
+        for (int x = 0; x < direct.width(); ++x) differing += a[x] != b[x];
+      }
+      QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ at zoom %2")
+                                              .arg(differing).arg(preview->zoom())));
+    }
+  }
+
+  // Saving from the preview writes the one-page PDF.
+  void previewSavesAPdf() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    const QString path = dir_->filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(previews().first()->saveTo(path), QString());
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Vestara"));
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  vestara::app::applyFont(app);
+  ReportWindowTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "report_window_test.moc"

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -341,6 +342,17 @@ class FMainTest : public QObject {
     w.Edit15->clear();
     QTest::keyClick(w.Edit15, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w.Edit15->text(), QStringLiteral("x1,2"));
+
+    // Characters an input method composes are typed characters too.
+    w.Edit14->clear();
+    QInputMethodEvent persian;
+    persian.setCommitString(QStringLiteral("۵"));
+    QApplication::sendEvent(w.Edit14, &persian);
+    QCOMPARE(w.Edit14->text(), QString());
+    QInputMethodEvent digit;
+    digit.setCommitString(QStringLiteral("5"));
+    QApplication::sendEvent(w.Edit14, &digit);
+    QCOMPARE(w.Edit14->text(), QStringLiteral("5"));
   }
 
   void clearsTheTotal_data() {
@@ -719,11 +731,13 @@ class FMainTest : public QObject {
   void aboutOpensModally() {
     TFMain& w = open();
     bool sawModal = false;
+    watchdog_.stop();  // this test answers the one modal window itself
     QTimer::singleShot(0, this, [&] {
       sawModal = QApplication::activeModalWidget() == formA_.get();
       formA_->reject();
     });
     w.Ba->click();
+    watchdog_.start();
     QVERIFY(sawModal);
   }
 };

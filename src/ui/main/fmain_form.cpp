@@ -359,6 +359,7 @@ void TFMain::setupForm() {
     // The strip: employee name and the report button.
     Label1 = caption(p, QStringLiteral("نام و نام خانوادگی پرسنل:"), 417, 266, "Label1");
     Edit1 = edit(p, "Edit1", 211, 262, 203, 27);
+    Edit1->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);  // a name starts on the right
     Button2 = button(p, "Button2", QStringLiteral("مشاهده و چاپ نتیجه محاسبات"), 13, 261, 192, 32);
   }
 

@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <algorithm>
 #include <array>
 
 namespace vestara::report {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+constexpr double kLayoutDpi = 1200;  // the PDF's resolution
 constexpr double kThinLine = 0.25;  // mm: the one-pixel outline at 96 per inch
 constexpr double kTickPen = 2 * kMmPerInch / 96;
 constexpr double kTickInset = 3 * kMmPerInch / 96;
@@ -72,7 +74,7 @@ ShapedLabel shape(const Label& l, const QString& family, QPaintDevice* device, d
       left += l.x - widthMm;
       break;
     case Anchor::Left:
-      left += l.x;
+      left += l.rightLimit > 0 ? std::min(l.x, l.rightLimit - widthMm) : l.x;
       break;
     case Anchor::Centre:
       left += l.x;
@@ -197,19 +199,25 @@ void paintPage(QPainter& painter, const ReportPage& page) {
 }
 
 QImage renderPage(const ReportPage& page, double dpi) {
-  // Fonts resolve against the image's whole-number resolution; the scale
-  // uses the same.
-  dpi = qRound(dpi);
   const double mm = dpi / kMmPerInch;
   QImage image(qRound(kPaperWidth * mm), qRound(kPaperHeight * mm),
                QImage::Format_ARGB32_Premultiplied);
+  // Laid out at print resolution and scaled down: at a screen's few dots
+  // per millimetre the font sizes would round and the texts grow or shrink
+  // against their boxes; this way the preview shows the printed layout at
+  // every zoom.
+  const int layoutDotsPerMeter = qRound(kLayoutDpi / 0.0254);
+  image.setDotsPerMeterX(layoutDotsPerMeter);
+  image.setDotsPerMeterY(layoutDotsPerMeter);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(image.width() / (kPaperWidth * image.logicalDpiX() / kMmPerInch),
+                image.height() / (kPaperHeight * image.logicalDpiY() / kMmPerInch));
+  paintPage(painter, page);
+  painter.end();
   const int dotsPerMeter = qRound(dpi / 0.0254);
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  paintPage(painter, page);
-  painter.end();
   return image;
 }
 

@@ -7,6 +7,9 @@ using calc::Control;
 
 constexpr double kInputCaptionRight = 185.2;
 constexpr double kComponentCaptionRight = 86.8;
+// Just inside the columns' right frames (189.7 and 90.2).
+constexpr double kInputColumnInside = 189.3;
+constexpr double kComponentColumnInside = 89.8;
 
 Label caption(Band band, double top, double right, const QString& text, bool transparent = false) {
   Label l;
@@ -157,6 +160,7 @@ ReportPage::ReportPage() {
       Label c = caption(Band::Detail, row.top, 0, QString());
       c.name = QStringLiteral("QRLabel31");
       c.anchor = Anchor::Left;
+      c.rightLimit = kInputColumnInside;
       labels_.push_back(c);
     }
     labels_.push_back(v);
@@ -256,6 +260,7 @@ ReportPage::ReportPage() {
       Label c = caption(Band::Detail, row.top, 0, QString());
       c.name = QStringLiteral("QRLabel57");
       c.anchor = Anchor::Left;
+      c.rightLimit = kComponentColumnInside;
       labels_.push_back(c);
     }
     if (adjustment) v.transparent = true;

@@ -112,6 +112,11 @@ struct Label {
   Anchor anchor = Anchor::Right;
   double x = 0;
   double x2 = 0;  // Centre only
+  // Left only: the right edge the box may not pass. The two mode captions'
+  // left edges suit a narrow face; with a wider one the caption would run
+  // over its column's frame, so it is moved left until it ends just inside
+  // the frame.
+  double rightLimit = 0;
   double height = kCaptionHeight;
   double pointSize = 9;
   bool bold = false;

@@ -83,7 +83,7 @@ ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
       ->setObjectName(QStringLiteral("wholePageAction"));
   bar->addAction(QStringLiteral("عرض صفحه"), this, &ReportPreview::zoomToPageWidth)
       ->setObjectName(QStringLiteral("pageWidthAction"));
-  bar->addAction(QStringLiteral("۱۰۰٪"), this, [this] { setZoom(1.0); })
+  bar->addAction(QStringLiteral("100٪"), this, [this] { setZoom(1.0); })
       ->setObjectName(QStringLiteral("actualSizeAction"));
   QAction* zoomIn = bar->addAction(QStringLiteral("بزرگ نمایی"), this, [this] { setZoom(zoom_ * 1.25); });
   zoomIn->setObjectName(QStringLiteral("zoomInAction"));

@@ -91,12 +91,14 @@ TEST_F(ReportPdf, AnUnwritableFileIsReported) {
 
 // Each value stands left of its caption without touching it, and nothing
 // leaves the band's width.
+// Measured at printer resolutions (the preview lays out at the PDF's).
 TEST(ReportLayout, ValuesClearTheirCaptionsAndStayInsideTheBand) {
-  for (bool mokhases : {false, true}) {
+  for (auto [mokhases, dpi] : {std::pair{false, 300}, {false, 600}, {false, 1200}, {true, 300}, {true, 1200}}) {
+    SCOPED_TRACE(dpi);
     const ReportPage page = sample::page(sample::run(mokhases));
     QImage device(10, 10, QImage::Format_ARGB32_Premultiplied);
-    device.setDotsPerMeterX(qRound(600 / 0.0254));
-    device.setDotsPerMeterY(qRound(600 / 0.0254));
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
     const std::vector<PlacedLabel> placed = placeLabels(page, &device);
     auto boxOf = [&](const QString& name) {
       for (const PlacedLabel& p : placed) {
@@ -109,6 +111,10 @@ TEST(ReportLayout, ValuesClearTheirCaptionsAndStayInsideTheBand) {
       const QString& name = p.label->name;
       EXPECT_GE(p.box.left(), kMargin) << name.toStdString();
       EXPECT_LE(p.box.right(), kMargin + kBandWidth) << name.toStdString();
+      // The components column's texts stay inside it (its frame at 90.2).
+      if (p.label->band == Band::Detail && p.label->x < 90.2) {
+        EXPECT_LE(p.box.right(), kMargin + 90.2) << name.toStdString() << " mokhases " << mokhases;
+      }
       if (p.label->source.form == Form::Fixed || name == QLatin1String("QRLabel13")) continue;
       QString caption = name + QStringLiteral(".caption");
       if (name == QLatin1String("QRLabel85")) caption = QStringLiteral("QRLabel31");

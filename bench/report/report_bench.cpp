@@ -1,0 +1,98 @@
+// Report PDFs per second as vestara-batch --pdf writes them: a generated
+// roster through the batch run with the PDF hook, every row a full page
+// written to a folder on disk. Also the preview's page image at 100 %.
+//
+//   report_bench [--benchmark_filter=...]    (PDFs land in a temporary folder)
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "batch/batch.h"
+#include "ui/report/batch_pdf.h"
+#include "ui/report/page_painter.h"
+#include "ui/report/report_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kBase = "90000\r\n18\r\n104000000\r\n120000000\r\n130000000\r\n9000000\r\n9000000\r\n";
+
+std::string generatedRoster(int rows) {
+  std::string csv =
+      "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,Edit8,Edit44,Edit12,Edit9,"
+      "CheckBox11,CheckBox13,CheckBox14,CheckBox4,RadioButton2,Edit10,Edit29,Edit28\n";
+  const char* names[] = {"علی محمدی", "مریم احمدی نژاد", "رضا کریمی", "زهرا حسینی"};
+  for (int i = 0; i < rows; ++i) {
+    const int group = 3 + i % 18;
+    csv += std::string(names[i % 4]) + " " + std::to_string(i) + "," + std::to_string(group) + "," +
+           std::to_string(i % 2) + "," + std::to_string(40000000 + (i % 997) * 37000) + "," +
+           std::to_string(3000000 + (i % 89) * 51000) + ",5," + std::to_string(30 + i % 40) + ",100,35,10," +
+           std::to_string(i % 3) + "," + std::to_string(i % 4) + "," + std::to_string(i % 2) + ",1,0," +
+           std::to_string((i / 2) % 2) + "," + std::to_string((i / 3) % 2) + ",30,12.5,5\n";
+  }
+  return csv;
+}
+
+struct Folder {
+  fs::path path;
+  Folder() {
+    std::string tmpl = (fs::temp_directory_path() / "vestara-report-bench-XXXXXX").string();
+    path = ::mkdtemp(tmpl.data());
+  }
+  ~Folder() { fs::remove_all(path); }
+};
+
+void BM_BatchReportPdfs(benchmark::State& st) {
+  const int rows = static_cast<int>(st.range(0));
+  Folder folder;
+  std::ofstream(folder.path / "base.ini", std::ios::binary) << kBase;
+  std::ofstream(folder.path / "roster.csv", std::ios::binary) << generatedRoster(rows);
+  int argc = 1;
+  char name[] = "report_bench";
+  char* argv[] = {name, nullptr};
+  std::size_t pdfs = 0;
+  for (auto _ : st) {
+    std::string reason;
+    auto run = vestara::report::BatchPdfRun::start(argc, argv, folder.path / "pdf", 0, false, reason);
+    vestara::batch::Options options;
+    options.base = folder.path / "base.ini";
+    options.out = folder.path / "out.csv";
+    options.roster = folder.path / "roster.csv";
+    options.onRow = run->hook();
+    const int status = vestara::batch::run(options, stdout, reason);
+    if (status != vestara::batch::kAllOk) st.SkipWithError(("batch run failed: " + reason).c_str());
+    pdfs += run->written();
+  }
+  st.SetItemsProcessed(static_cast<std::int64_t>(pdfs));
+  st.counters["pages_per_second"] = benchmark::Counter(double(pdfs), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BatchReportPdfs)->Arg(200)->MinTime(3.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The preview's image of a filled page at 100 % (96 dpi).
+void BM_PreviewImage(benchmark::State& st) {
+  vestara::report::ReportPage page;
+  for (vestara::report::Label& l : page.labels()) {
+    if (l.source.form != vestara::report::Form::Fixed) l.text = QStringLiteral("12,345,678 ریال");
+  }
+  for (auto _ : st) benchmark::DoNotOptimize(vestara::report::renderPage(page, 96));
+  st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_PreviewImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vestara::report::preferOffscreenPlatform();
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

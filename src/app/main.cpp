@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/look.h"
 #include "ui/about/unita.h"
@@ -53,5 +55,10 @@ int main(int argc, char* argv[]) {
     FMain.installEventFilter(new QuitAfterFirstPaint(&FMain));
   }
   FMain.show();
-  return app.exec();
+  const int status = app.exec();
+  // Nothing is written at the end (each calculation saves the base data
+  // itself), so the program ends here at once rather than taking its few
+  // hundred widgets apart one by one.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

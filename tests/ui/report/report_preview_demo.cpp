@@ -1,11 +1,22 @@
 // Opens the preview of the sample decree on its own, for looking at it and
 // taking screenshots without driving the main window:
-//   report_preview_demo [--mokhases] [--pdf FILE]
-// With --pdf it writes the page to FILE and exits.
+//   report_preview_demo [--mokhases] [--pdf FILE] [--window]
+// With --pdf it writes the page to FILE and exits. With --window it opens
+// the main window instead, types a case in, calculates, types the name and
+// presses "مشاهده و چاپ نتیجه محاسبات", as a clerk would.
 #include <QApplication>
 #include <QStringList>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "app/look.h"
+#include "ui/about/unita.h"
+#include "ui/main/fmain.h"
+#include "ui/report/unit2.h"
 #include "sample_case.h"
 #include "ui/report/report_pdf.h"
 #include "ui/report/report_preview.h"
@@ -18,6 +29,30 @@ int main(int argc, char** argv) {
   vestara::app::applyTranslations(app);
   vestara::app::applyCyanDusk(app);
   const QStringList args = QApplication::arguments();
+  if (args.contains(QStringLiteral("--window"))) {
+    TFMain FMain;
+    TFormA FormA(&FMain);
+    TForm2 Form2;
+    FMain.attachWindows(&FormA, &Form2);
+    FMain.show();
+    QTimer::singleShot(300, &FMain, [&] {
+      const std::pair<QLineEdit*, const char*> typed[] = {
+          {FMain.Edit11, "90000"},     {FMain.Edit19, "18"},        {FMain.Edit14, "104000000"},
+          {FMain.Edit15, "120000000"}, {FMain.Edit17, "130000000"}, {FMain.EAele, "9000000"},
+          {FMain.EOlad, "9000000"},    {FMain.EHGabl, "12345678"},  {FMain.EAGabl, "1500000"},
+          {FMain.Edit26, "5"},         {FMain.Edit5, "50"},         {FMain.Edit7, "100"},
+          {FMain.Edit9, "3"},
+      };
+      for (auto [edit, text] : typed) edit->setText(QString::fromUtf8(text));
+      FMain.ComboBox2->setCurrentIndex(11);
+      FMain.ComboBox3->setCurrentIndex(0);
+      FMain.CheckBox11->setChecked(true);
+      FMain.Button1->click();
+      FMain.Edit1->setText(QStringLiteral("علی محمدی"));
+      FMain.Button2->click();
+    });
+    return app.exec();
+  }
   const vestara::report::ReportPage page =
       vestara::report::sample::page(vestara::report::sample::run(args.contains(QStringLiteral("--mokhases"))));
   if (const qsizetype at = args.indexOf(QStringLiteral("--pdf")); at >= 0 && at + 1 < args.size()) {

@@ -15,7 +15,10 @@
 #include <memory>
 
 #include "app/look.h"
+#include "calc/pass.h"
 #include "calc/text_forms.h"
+#include "ui/report/batch_pdf.h"
+#include "ui/report/report_fill.h"
 #include "ui/about/unita.h"
 #include "ui/main/fmain.h"
 #include "ui/report/page_painter.h"
@@ -288,6 +291,59 @@ class ReportWindowTest : public QObject {
       }
       QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ at zoom %2")
                                               .arg(differing).arg(preview->zoom())));
+    }
+  }
+
+  // The batch front end prints the same page as the window for the same
+  // inputs, in both allowance modes.
+  void batchPrintsTheWindowsPage() {
+    using vestara::calc::Control;
+    for (bool mokhases : {false, true}) {
+      TFMain& w = open();
+      fillValid(w);
+      if (mokhases) {
+        w.RadioButton2->click();
+        w.Edit10->setText("35");
+      }
+      calculate(w, QStringLiteral("مریم احمدی"));
+      w.Button2->click();
+      QVERIFY(messages_.isEmpty());
+
+      vestara::calc::PlainControls row;
+      for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        if (const auto c = vestara::calc::controlByName(e->objectName().toStdString());
+            c && *c < Control::E1) {
+          row.setText(*c, e->text().toStdString());
+        }
+      }
+      for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        if (const auto c = vestara::calc::controlByName(b->objectName().toStdString());
+            c && vestara::calc::controlKind(*c) == vestara::calc::ControlKind::Check) {
+          row.setChecked(*c, b->isChecked());
+        }
+      }
+      row.select(Control::ComboBox2, w.ComboBox2->currentIndex());
+      row.select(Control::ComboBox3, w.ComboBox3->currentIndex());
+      row.setText(Control::Edit1, "");
+      vestara::calc::State state;
+      QVERIFY(vestara::calc::runPass(state, row).ok());
+
+      vestara::report::ReportPage batchPage;
+      batchPage.setModeCaptions(vestara::report::ModeCaptions::forMode(mokhases));
+      const vestara::report::ShownControls shown(row, state, "مریم احمدی");
+      QVERIFY(vestara::report::fillPage(batchPage, shown, vestara::report::ReportAmounts::from(state)).ok());
+
+      const auto& windowLabels = form2_->page().labels();
+      QCOMPARE(batchPage.labels().size(), windowLabels.size());
+      for (std::size_t i = 0; i < windowLabels.size(); ++i) {
+        QCOMPARE(batchPage.labels()[i].text, windowLabels[i].text);
+        QCOMPARE(batchPage.labels()[i].x, windowLabels[i].x);
+      }
+      for (std::size_t i = 0; i < batchPage.checkBoxes().size(); ++i) {
+        QCOMPARE(batchPage.checkBoxes()[i].checked, form2_->page().checkBoxes()[i].checked);
+      }
+      cleanup();
+      init();
     }
   }
 

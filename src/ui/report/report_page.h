@@ -122,7 +122,6 @@ struct Label {
   bool bold = false;
   Rgb colour = kBlack;
   bool transparent = false;  // else filled white behind the text
-  bool wrap = false;         // never: every text stays on one line
   Source source;
   QString text;
 };

@@ -1,6 +1,7 @@
 #include "ui/main/fmain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -93,6 +94,13 @@ void TFMain::showEvent(QShowEvent* event) {
     move(screen->availableGeometry().center() - rect().center());
   }
   FormShow();
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  // Closing this window ends the program at once, even with the report's
+  // preview or another window of the program still open.
+  if (event->isAccepted()) QCoreApplication::quit();
 }
 
 void TFMain::FormShow() {

@@ -727,6 +727,21 @@ class FMainTest : public QObject {
     QVERIFY(w.state().Mabna == 0);
   }
 
+  // Closing the main window ends the program although another of its
+  // windows (the report's preview, say) is still open.
+  void closingEndsTheProgram() {
+    TFMain& w = open();
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTimer::singleShot(0, &w, &QWidget::close);
+    QTimer stillRunning;  // gone with this test, so it cannot end a later one
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+  }
+
   // The about button opens the about window modally.
   void aboutOpensModally() {
     TFMain& w = open();

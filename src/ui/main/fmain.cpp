@@ -68,8 +68,14 @@ void TFMain::showMessage(QWidget* parent, MessageKind kind, const QString& text)
     return;
   }
   QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  QApplication::applicationName(), text, QMessageBox::Ok, parent);
+                  QApplication::applicationName(), messageForDisplay(text), QMessageBox::Ok, parent);
   box.exec();
+}
+
+QString TFMain::messageForDisplay(const QString& text) {
+  constexpr qsizetype kKeep = 120;
+  if (text.size() <= 3 * kKeep) return text;
+  return text.left(kKeep) + QStringLiteral(" … ") + text.right(kKeep);
 }
 
 // ---- start-up -------------------------------------------------------------------

@@ -53,6 +53,10 @@ class TFMain : public QWidget {
   using MessageHandler = std::function<void(QWidget* parent, MessageKind, const QString& text)>;
   static void setMessageHandler(MessageHandler handler);  // empty: the default box
   static void showMessage(QWidget* parent, MessageKind kind, const QString& text);
+  /// What the default box shows of `text`: a conversion message quotes the
+  /// whole text of its box, which may be a pasted megabyte, so a very long
+  /// text keeps its beginning and end around an ellipsis.
+  static QString messageForDisplay(const QString& text);
 
   /// Captions and left edges (pixels at 96 dpi) of the two report labels
   /// that follow the allowance mode. The report window reads them when it

@@ -729,6 +729,52 @@ class FMainTest : public QObject {
 
   // Closing the main window ends the program although another of its
   // windows (the report's preview, say) is still open.
+  // State: a megabyte on the clipboard. Action: paste it into the unfiltered
+  // and the name boxes, press. Expected: the window answers with the
+  // conversion's message, and a corrected box calculates again.
+  void pastingAMegabyte() {
+    TFMain& w = open();
+    fillValid(w);
+    const QString big(1 << 20, QLatin1Char('9'));
+    QGuiApplication::clipboard()->setText(big);
+    for (QLineEdit* e : {w.Edit15, w.Edit1}) {
+      e->setFocus();
+      e->selectAll();
+      e->paste();
+      QVERIFY2(e->text().size() > 10000, qPrintable(e->objectName()));
+    }
+    w.Button1->click();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_[0].text.startsWith(QStringLiteral("'99999")));
+    QVERIFY(messages_[0].text.endsWith(QStringLiteral("' is not a valid floating point value")));
+    const QString shown = TFMain::messageForDisplay(messages_[0].text);
+    QVERIFY(shown.size() < 400);
+    QVERIFY(shown.endsWith(QStringLiteral("' is not a valid floating point value")));
+    QCOMPARE(TFMain::messageForDisplay(QStringLiteral("'x' is not a valid integer value")),
+             QStringLiteral("'x' is not a valid integer value"));
+
+    w.Edit15->setText(QStringLiteral("60000000"));
+    w.Button1->click();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(w.resultsValid());
+  }
+
+  // State: valid inputs. Action: press a thousand times in a row.
+  // Expected: the same results every time, no message, info.ini whole.
+  void pressingAThousandTimes() {
+    TFMain& w = open();
+    fillValid(w);
+    w.Button1->click();
+    const QString total = w.E16->text();
+    QVERIFY(!total.isEmpty());
+    for (int i = 0; i < 1000; ++i) w.Button1->click();
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(w.E16->text(), total);
+    QCOMPARE(readFile("info.ini"),
+             QByteArray("1000\r\n10\r\n50000000\r\n60000000\r\n70000000\r\n5000000\r\n2000000\r\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  }
+
   void closingEndsTheProgram() {
     TFMain& w = open();
     QWidget other;

@@ -32,16 +32,12 @@
 #include "calc/text_forms.h"
 #include "ui/about/unita.h"
 #include "ui/main/fmain.h"
+#include "../window_session.h"
 #include "ui/report/unit2.h"
 
 using vestara::calc::Control;
 
 namespace {
-
-struct Message {
-  TFMain::MessageKind kind;
-  QString text;
-};
 
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -57,30 +53,10 @@ const QString kZero = QStringLiteral("0");
 
 }  // namespace
 
-class FMainTest : public QObject {
+class FMainTest : public QObject, private WindowSession {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  QString oldDir_;
-  std::unique_ptr<TFMain> w_;
-  std::unique_ptr<TFormA> formA_;
-  std::unique_ptr<TForm2> form2_;
-  QList<Message> messages_;
-  QStringList strayModals_;
-  QTimer watchdog_;
-
-  TFMain& open() {
-    w_ = std::make_unique<TFMain>();
-    formA_ = std::make_unique<TFormA>(w_.get());
-    form2_ = std::make_unique<TForm2>();
-    w_->attachWindows(formA_.get(), form2_.get());
-    w_->show();
-    w_->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(w_.get())); }();
-    return *w_;
-  }
-
   QString path(const char* name) const { return dir_->filePath(QLatin1String(name)); }
 
   void writeFile(const char* name, const QByteArray& bytes) {
@@ -122,38 +98,11 @@ class FMainTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    TFMain::setMessageHandler([this](QWidget*, TFMain::MessageKind kind, const QString& text) {
-      messages_.append({kind, text});
-    });
-    connect(&watchdog_, &QTimer::timeout, this, [this] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        strayModals_.append(QLatin1String(modal->metaObject()->className()) + ':' +
-                            modal->objectName());
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else modal->close();
-      }
-    });
-    watchdog_.start(50);
-  }
+  void initTestCase() { startSession(this); }
 
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    oldDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    messages_.clear();
-    strayModals_.clear();
-  }
+  void init() { enterTestDir(); }
 
-  void cleanup() {
-    formA_.reset();  // a child of the main window: goes first
-    form2_.reset();
-    w_.reset();
-    QDir::setCurrent(oldDir_);
-    dir_.reset();
-    QVERIFY2(strayModals_.isEmpty(), qPrintable(strayModals_.join(", ")));
-  }
+  void cleanup() { leaveTestDir(); }
 
   // State: no info.ini. Action: open the window.
   // Expected: the first showing's texts, hints, states and frame.

@@ -21,6 +21,7 @@
 #include "ui/report/report_fill.h"
 #include "ui/about/unita.h"
 #include "ui/main/fmain.h"
+#include "../window_session.h"
 #include "ui/report/page_painter.h"
 #include "ui/report/report_preview.h"
 #include "ui/report/unit2.h"
@@ -28,11 +29,6 @@
 using vestara::report::ReportPreview;
 
 namespace {
-
-struct Message {
-  TFMain::MessageKind kind;
-  QString text;
-};
 
 const QString kNoResults = QStringLiteral(
     "ابتدا از بالای فرم اطلاعات ورودی را وارد کرده و روی دکمه ی \"محاسبه\" کلیک کنید");
@@ -43,30 +39,10 @@ QString amountRial(double v) {
 
 }  // namespace
 
-class ReportWindowTest : public QObject {
+class ReportWindowTest : public QObject, private WindowSession {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
-  QString oldDir_;
-  std::unique_ptr<TFMain> w_;
-  std::unique_ptr<TFormA> formA_;
-  std::unique_ptr<TForm2> form2_;
-  QList<Message> messages_;
-  QStringList strayModals_;
-  QTimer watchdog_;
-
-  TFMain& open() {
-    w_ = std::make_unique<TFMain>();
-    formA_ = std::make_unique<TFormA>(w_.get());
-    form2_ = std::make_unique<TForm2>();
-    w_->attachWindows(formA_.get(), form2_.get());
-    w_->show();
-    w_->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(w_.get())); }();
-    return *w_;
-  }
-
   // Inputs that calculate, with the family allowance.
   void fillValid(TFMain& w) {
     w.Edit11->setText("90000");
@@ -108,37 +84,11 @@ class ReportWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    TFMain::setMessageHandler([this](QWidget*, TFMain::MessageKind kind, const QString& text) {
-      messages_.append({kind, text});
-    });
-    connect(&watchdog_, &QTimer::timeout, this, [this] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        strayModals_.append(QLatin1String(modal->metaObject()->className()));
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else modal->close();
-      }
-    });
-    watchdog_.start(50);
-  }
+  void initTestCase() { startSession(this); }
 
-  void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    oldDir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    messages_.clear();
-    strayModals_.clear();
-  }
+  void init() { enterTestDir(); }
 
-  void cleanup() {
-    formA_.reset();
-    form2_.reset();
-    w_.reset();
-    QDir::setCurrent(oldDir_);
-    dir_.reset();
-    QVERIFY2(strayModals_.isEmpty(), qPrintable(strayModals_.join(", ")));
-  }
+  void cleanup() { leaveTestDir(); }
 
   // Before any calculation, and after an input change that blanked the
   // total: the message, and no preview.

@@ -126,12 +126,12 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
       break;
     case calc::LoadResult::Status::Missing:
       if (options.base) {
-        reason = "base data: no file \"" + basePath.string() + "\"";
+        reason = "base data: no file " + quotedForMessage(basePath.string());
         return kCannotRun;
       }
       break;
     case calc::LoadResult::Status::WrongLineCount:
-      reason = "base data: \"" + basePath.string() + "\" has " + std::to_string(loaded.file.lines.size()) +
+      reason = "base data: " + quotedForMessage(basePath.string()) + " has " + std::to_string(loaded.file.lines.size()) +
                " lines, not 7";
       return kCannotRun;
     case calc::LoadResult::Status::Failed:
@@ -141,7 +141,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
 
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(std::fopen(options.roster.c_str(), "rb"), &std::fclose);
   if (!roster) {
-    reason = "cannot open the roster \"" + options.roster.string() + "\": " + systemReason();
+    reason = "cannot open the roster " + quotedForMessage(options.roster.string()) + ": " + systemReason();
     return kCannotRun;
   }
 
@@ -153,19 +153,19 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
   std::string tmpName = (dir / ".vestara-results.XXXXXX").string();
   const int fd = ::mkstemp(tmpName.data());
   if (fd < 0) {
-    reason = "cannot create \"" + options.out->string() + "\": " + systemReason();
+    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
   std::FILE* out = ::fdopen(fd, "wb");
   if (out == nullptr) {
     ::close(fd);
     ::unlink(tmpName.c_str());
-    reason = "cannot create \"" + options.out->string() + "\": " + systemReason();
+    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
   int status = runStreams(roster.get(), out, base, reason, options.onRow);
   if (std::fclose(out) != 0 && status != kCannotRun) {
-    reason = "cannot write \"" + options.out->string() + "\": " + systemReason();
+    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;
   }
   if (status != kCannotRun) {
@@ -173,7 +173,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     ::umask(mask);
     ::chmod(tmpName.c_str(), 0666 & ~mask);
     if (::rename(tmpName.c_str(), options.out->c_str()) != 0) {
-      reason = "cannot create \"" + options.out->string() + "\": " + systemReason();
+      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
       status = kCannotRun;
     }
   }

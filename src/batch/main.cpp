@@ -11,6 +11,18 @@
 #include "ui/report/batch_pdf.h"
 #endif
 
+namespace {
+
+// The reason goes out as one line whatever a file name held.
+std::string oneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App app{"Computes the personnel decree of every employee of a roster."};
   std::string base;
@@ -46,7 +58,7 @@ int main(int argc, char** argv) {
     pdf = vestara::report::BatchPdfRun::start(
         argc, argv, pdfDir, progress ? vestara::report::countRosterRows(roster) : 0, progress, reason);
     if (!pdf) {
-      std::cerr << "vestara-batch: " << reason << '\n';
+      std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
       return vestara::batch::kCannotRun;
     }
     options.onRow = pdf->hook();
@@ -56,6 +68,6 @@ int main(int argc, char** argv) {
 #if VESTARA_BATCH_PDF
   pdf.reset();  // ends the progress line first
 #endif
-  if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << reason << '\n';
+  if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
   return status;
 }

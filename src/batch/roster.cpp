@@ -87,6 +87,28 @@ std::optional<bool> checkCell(std::string_view cell, bool& given) {
 
 }  // namespace
 
+std::string quotedForMessage(std::string_view text) {
+  constexpr std::size_t kLongest = 80;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kLongest) out += "...";
+  out += '"';
+  return out;
+}
+
 std::optional<RosterError> readCsv(
     std::FILE* in, const std::function<std::optional<RosterError>(std::vector<std::string>&)>& onRecord) {
   csv_parser parser;
@@ -124,11 +146,11 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
   for (const auto& name : header) {
     const auto c = calc::controlByName(name);
     if (!c || !settable(*c)) {
-      error.reason = "unknown column \"" + name + "\"";
+      error.reason = "unknown column " + quotedForMessage(name);
       return std::nullopt;
     }
     if (std::find(cols.columns_.begin(), cols.columns_.end(), *c) != cols.columns_.end()) {
-      error.reason = "column \"" + name + "\" appears twice";
+      error.reason = "column " + quotedForMessage(name) + " appears twice";
       return std::nullopt;
     }
     cols.columns_.push_back(*c);

@@ -13,6 +13,10 @@
 
 namespace vestara::batch {
 
+/// `text` in double quotes for a one-line message: control characters are
+/// escaped and a very long text is cut short.
+std::string quotedForMessage(std::string_view text);
+
 /// A problem with the file as a whole: the run cannot go on.
 struct RosterError {
   std::string reason;

@@ -196,11 +196,14 @@ TEST_F(BatchTest, ProblemsWithTheWholeFileStopTheRunAndLeaveNoOutput) {
       {"unbalanced quote", "Edit1\n\"open\n", "record 2"},
       {"stray quote", "Edit1\nab\"c\n", "record 2"},
       {"invalid UTF-8", "Edit1\n\xff\xfe\n", "UTF-8"},
+      {"a line break in a column name", "\"Ed\nit1\"\n", "unknown column \"Ed\\nit1\""},
+      {"a very long column name", std::string(100000, 'x') + "\n", "unknown column \"xxxxxxxx"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(runRoster(c.roster), kCannotRun) << c.name;
     EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << c.name << ": " << reason;
     EXPECT_EQ(reason.find('\n'), std::string::npos) << c.name;
+    EXPECT_LT(reason.size(), 200u) << c.name;
     EXPECT_FALSE(fs::exists(dir / "out.csv")) << c.name;
   }
 }

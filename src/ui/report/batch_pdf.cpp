@@ -17,6 +17,8 @@ namespace {
 using calc::Control;
 
 constexpr int kNameLimit = 60;  // characters of the name kept in a file name
+// File systems take 255 bytes a name; the row number and ".pdf" need the rest.
+constexpr int kNameBytes = 200;
 
 // The items of the two drop-down lists, as the main window lists them.
 constexpr const char* kFunds[] = {"سازمان بازنشستگی", "تامین اجتماعی"};
@@ -48,6 +50,7 @@ QString pdfFileName(std::size_t row, const std::string& name) {
       QString::fromUtf8(name.data(), qsizetype(name.size())).normalized(QString::NormalizationForm_C);
   QString safe;
   int kept = 0;
+  int bytes = 0;
   bool gap = false;
   for (char32_t ch : normal.toUcs4()) {
     if (kept >= kNameLimit) break;
@@ -55,9 +58,12 @@ QString pdfFileName(std::size_t row, const std::string& name) {
       gap = true;
       continue;
     }
+    const int size = (ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4) + (gap && !safe.isEmpty() ? 1 : 0);
+    if (bytes + size > kNameBytes) break;
     if (gap && !safe.isEmpty()) safe += QLatin1Char('_');
     gap = false;
     safe += QString::fromUcs4(&ch, 1);
+    bytes += size;
     ++kept;
   }
   QString file = QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));

@@ -39,6 +39,10 @@ TEST(PdfFileName, RowNumberAndASafeFormOfTheName) {
   }
   const QString longName = pdfFileName(1, std::string(500, 'a'));
   EXPECT_LE(longName.size(), 80);
+  // Four-byte letters between gaps still give a name the file system takes.
+  std::string wide;
+  for (int i = 0; i < 100; ++i) wide += "\xF0\x9D\x90\x80 ";  // U+1D400, a letter
+  EXPECT_LE(pdfFileName(123456, wide).toUtf8().size(), 255);
 }
 
 class BatchPdf : public ::testing::Test {

@@ -100,7 +100,7 @@ std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const st
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
-    reason = "cannot make the PDF folder \"" + dir.string() + "\": " +
+    reason = "cannot make the PDF folder " + batch::quotedForMessage(dir.string()) + ": " +
              (ec ? ec.message() : std::string("not a folder"));
     return nullptr;
   }
@@ -141,12 +141,12 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
       std::error_code ec;
       if (!error.isEmpty()) {
         std::filesystem::remove(part, ec);
-        return "cannot write \"" + target.string() + "\": " + error.toStdString();
+        return "cannot write " + batch::quotedForMessage(target.string()) + ": " + error.toStdString();
       }
       std::filesystem::rename(part, target, ec);
       if (ec) {
         std::filesystem::remove(part, ec);
-        return "cannot write \"" + target.string() + "\": " + ec.message();
+        return "cannot write " + batch::quotedForMessage(target.string()) + ": " + ec.message();
       }
       ++written_;
     } else {
@@ -180,6 +180,10 @@ void BatchPdfRun::drawProgress(std::size_t row, bool last) {
 }
 
 std::size_t countRosterRows(const std::filesystem::path& roster) {
+  // Only a plain file can be read twice: counting a pipe (/dev/stdin, a
+  // FIFO) would eat the rows the run itself needs.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(roster, ec)) return 0;
   std::FILE* in = std::fopen(roster.c_str(), "rb");
   if (!in) return 0;
   std::size_t records = 0;

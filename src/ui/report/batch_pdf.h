@@ -78,7 +78,7 @@ class BatchPdfRun {
 };
 
 /// Records in the roster after its header, for the progress bar; 0 when the
-/// file cannot be read.
+/// file cannot be read or is not a plain file (a pipe can be read only once).
 std::size_t countRosterRows(const std::filesystem::path& roster);
 
 }  // namespace vestara::report

@@ -45,6 +45,23 @@ TEST(PdfFileName, RowNumberAndASafeFormOfTheName) {
   EXPECT_LE(pdfFileName(123456, wide).toUtf8().size(), 255);
 }
 
+TEST(CountRosterRows, CountsAFileButNeverReadsAPipe) {
+  const fs::path file = fs::temp_directory_path() / "vestara-count-roster.csv";
+  std::ofstream(file, std::ios::binary) << "Edit1\na\nb\n";
+  EXPECT_EQ(countRosterRows(file), 2u);
+  fs::remove(file);
+
+  // A pipe's rows are the run's own: counting them first would leave the run nothing.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "Edit1\na\n", 8), 8);
+  ::close(fds[1]);
+  EXPECT_EQ(countRosterRows("/proc/self/fd/" + std::to_string(fds[0])), 0u);
+  char left[16];
+  EXPECT_EQ(::read(fds[0], left, sizeof left), 8) << "the rows are still there to read";
+  ::close(fds[0]);
+}
+
 class BatchPdf : public ::testing::Test {
  protected:
   BatchPdf() {

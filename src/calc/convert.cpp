@@ -34,8 +34,8 @@ std::optional<double> parseDecimal(std::string_view text) {
   // gathers the digits: up to 15 significant digits make an exact integer,
   // and one division by an exact power of ten is correctly rounded, so the
   // fast result equals from_chars'.
-  static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
-                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+  static constexpr double kPow10[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   bool seenPoint = false;
   bool nonZeroIntegerDigit = false;
   int digits = 0;
@@ -54,7 +54,7 @@ std::optional<double> parseDecimal(std::string_view text) {
     }
   }
   if (digits == 0) return 0.0;  // only the separator
-  if (digits <= 15 && fractionDigits <= 20) {
+  if (digits <= 15) {  // then fractionDigits <= 15 too
     const double value = static_cast<double>(mantissa) / kPow10[fractionDigits];
     if (value == 0) return 0.0;
     return negative ? -value : value;

@@ -10,7 +10,7 @@ namespace vestara::calc {
 namespace {
 
 // Enough for the 309 integer digits of the largest double.
-constexpr int kBuffer = 400;
+constexpr int kBuffer = kExactTextMax;
 
 std::string nonFinite(double value) {
   if (std::isnan(value)) return "NaN";

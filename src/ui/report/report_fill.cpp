@@ -56,7 +56,8 @@ QString percentText(const std::string& text) { return QStringLiteral("% ") + pla
 
 QString rialText(const std::string& text) { return plainText(text) + text::kRial; }
 
-QString amountRialText(double value) { return fromUtf8(calc::amountText(value)) + text::kRial; }
+// The amount text with " ریال" is the engine's total text.
+QString amountRialText(double value) { return fromUtf8(calc::totalText(value)); }
 
 FillOutcome fillPage(ReportPage& page, const calc::Controls& controls, const ReportAmounts& amounts) {
   if (calc::trimmed(controls.text(Control::E16)).empty()) {

@@ -48,17 +48,22 @@ std::string someText(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   PlainControls form;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(Control::E1); ++i) {
-    const auto c = static_cast<Control>(i);
-    switch (controlKind(c)) {
-      case ControlKind::Text:
+  for (const ControlInfo& row : controlTable()) {
+    const Control c = row.control;
+    switch (row.kind) {
+      case ControlKind::BaseDataEdit:
+      case ControlKind::InputEdit:
+      case ControlKind::NameEdit:
         if (in.ConsumeBool()) form.setText(c, someText(in));
         break;
-      case ControlKind::Check:
+      case ControlKind::CheckBox:
+      case ControlKind::Radio:
         form.setChecked(c, in.ConsumeBool());
         break;
       case ControlKind::Combo:
         form.select(c, in.ConsumeIntegralInRange(-2, c == Control::ComboBox2 ? 21 : 2));
+        break;
+      case ControlKind::Result:
         break;
     }
   }

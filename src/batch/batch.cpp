@@ -19,9 +19,12 @@ namespace {
 using calc::Control;
 
 void writeHeader(CsvWriter& w) {
-  for (const char* h : {"row", "Edit1", "status", "message"}) w.field(h);
+  w.field("row");
+  w.field(calc::controlName(Control::Edit1));
+  w.field("status");
+  w.field("message");
   for (const auto& c : calc::kComponents) w.field(c.name);
-  w.field("E16");
+  w.field(calc::controlName(Control::E16));
   w.endRow();
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "calc/window_rules.h"
+
 namespace vestara::batch {
 namespace {
 
@@ -74,9 +76,6 @@ void onRecordEnd(int, void* user) {
 // spaces a clerk left around a number.
 int noSpace(unsigned char) { return 0; }
 
-// The controls a roster may set: everything a clerk types, ticks or selects.
-bool settable(Control c) { return c < Control::E1; }
-
 std::optional<bool> checkCell(std::string_view cell, bool& given) {
   given = !cell.empty();
   if (cell.empty()) return false;
@@ -145,7 +144,7 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
   RosterColumns cols;
   for (const auto& name : header) {
     const auto c = calc::controlByName(name);
-    if (!c || !settable(*c)) {
+    if (!c || !calc::isSettable(*c)) {
       error.reason = "unknown column " + quotedForMessage(name);
       return std::nullopt;
     }
@@ -170,10 +169,14 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
     const std::string& cell = cells[i];
     const std::string_view name = calc::controlName(c);
     switch (calc::controlKind(c)) {
-      case ControlKind::Text:
+      case ControlKind::BaseDataEdit:
+      case ControlKind::InputEdit:
+      case ControlKind::NameEdit:
+      case ControlKind::Result:
         controls.setText(c, cell);
         break;
-      case ControlKind::Check: {
+      case ControlKind::CheckBox:
+      case ControlKind::Radio: {
         bool given = false;
         const auto on = checkCell(cell, given);
         if (!on) return std::string(name) + ": '" + cell + "' is not 0 or 1";
@@ -187,8 +190,9 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
           controls.select(c, -1);
           break;
         }
-        const int items = c == Control::ComboBox2 ? 20 : 2;
-        const int first = c == Control::ComboBox2 ? 1 : 0;
+        const bool group = c == Control::ComboBox2;
+        const int items = group ? calc::kGroupCount : static_cast<int>(calc::kInsuranceFunds.size());
+        const int first = group ? 1 : 0;
         int value = -1;
         if (cell.size() <= 2 && std::all_of(cell.begin(), cell.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
             !(cell.size() == 2 && cell[0] == '0')) {
@@ -196,7 +200,7 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
         }
         if (value < first || value >= first + items) {
           return std::string(name) + ": '" + cell +
-                 (c == Control::ComboBox2 ? "' is not a group from 1 to 20" : "' is not 0 or 1");
+                 (group ? "' is not a group from 1 to 20" : "' is not 0 or 1");
         }
         controls.select(c, value - first);
         break;
@@ -204,13 +208,9 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
     }
   }
   // Ticking the adjustment box puts its fixed amount into the read-only edit.
-  if (adjustmentTicked) controls.setText(Control::Edit40, "408600");
+  if (adjustmentTicked) controls.setText(Control::Edit40, calc::kAdjustmentAmount);
   // The percentage of the mode not chosen is held at "0".
-  if (controls.isChecked(Control::RadioButton2)) {
-    controls.setText(Control::Edit6, "0");
-  } else {
-    controls.setText(Control::Edit10, "0");
-  }
+  controls.setText(calc::allowanceMode(controls.isChecked(Control::RadioButton2)).heldAtZero, "0");
   return std::nullopt;
 }
 

@@ -16,20 +16,16 @@
 namespace vestara::calc {
 
 /// Every named control the engine reads, writes or names as a focus target.
-/// The order is irrelevant to the logic; `controlName` gives the window name.
+/// The enumerators only name the controls: every fact about one (its window
+/// name, kind, filter, opening state, caption) is a row of `controlTable()`.
 enum class Control : std::uint8_t {
-  // base data
   Edit11, Edit19, Edit14, Edit15, Edit17, EAele, EOlad,
-  // decree inputs
   ComboBox2, EHGabl, EAGabl, Edit26, Edit5, Edit7, ComboBox3, Edit13, Edit8,
   Edit44, Edit6, Edit10, Edit12, Edit27, Edit28, Edit29, Edit31, Edit24,
   Edit47, Edit48, Edit2, Edit3, Edit9, Edit34, Edit35, Edit40, Edit41,
-  // switches
   CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7,
   CheckBox8, CheckBox11, CheckBox12, CheckBox13, CheckBox14, RadioButton2,
-  // employee name
   Edit1,
-  // results panel
   E1, E2, E4, E6, E7, E10, E11, E12, E14, EE5, EE8, EE9, EMaskan, Edit4,
   Edit16, Edit18, Edit20, Edit21, Edit22, Edit23, Edit25, Edit32, Edit37,
   Edit38, Edit45, Edit56, E16,
@@ -38,13 +34,56 @@ enum class Control : std::uint8_t {
 
 inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::Count_);
 
+enum class ControlKind : std::uint8_t {
+  BaseDataEdit,  // one of the seven base-data boxes
+  InputEdit,     // a decree input box
+  NameEdit,      // the employee's name
+  CheckBox,
+  Radio,
+  Combo,         // a fixed drop-down list
+  Result,        // a box of the results panel, written by the pass
+};
+
+/// What a typed character may be (the window's per-key filter).
+enum class KeyFilter : std::uint8_t {
+  Any,      // every character
+  Digits,   // "0" to "9" and backspace
+  Decimal,  // the same and "."
+};
+
+/// What blanks the shown total when the control changes.
+enum class ClearsTotal : std::uint8_t {
+  No,
+  Change,  // any change of its text, its tick or its selection
+  Click,   // a mouse click into it (typing does not)
+};
+
+struct ControlInfo {
+  Control control;
+  std::string_view name;     // object name in the main window
+  ControlKind kind;
+  KeyFilter filter;          // edits only
+  int maxLength;             // characters that may be typed; 0: no limit
+  std::string_view opening;  // text when the window opens; check boxes and
+                             // radios "1" ticked or "0"; lists "" (nothing chosen)
+  ClearsTotal clears;
+  std::string_view caption;  // as the window shows it beside the control (a
+                             // check box's own text); results in the opening mode
+  std::string_view meaning;  // what it holds, in a few English words
+};
+
+/// One row per control, in the order of `Control`.
+const std::array<ControlInfo, kControlCount>& controlTable();
+const ControlInfo& controlInfo(Control c);
+
 /// The control's name in the window ("Edit11", "ComboBox2", ...).
 std::string_view controlName(Control c);
 /// The control named `name`, if there is one.
 std::optional<Control> controlByName(std::string_view name);
-
-enum class ControlKind : std::uint8_t { Text, Check, Combo };
 ControlKind controlKind(Control c);
+/// Whether a roster (or any other outside source of decree inputs) may set
+/// the control: everything a clerk types, ticks or selects.
+bool isSettable(Control c);
 
 /// The seven base-data texts in file order: `Edit11`, `Edit19`, `Edit14`,
 /// `Edit15`, `Edit17`, `EAele`, `EOlad`.

@@ -1,5 +1,7 @@
 #include "ui/main/fmain.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 
 #include "calc/pass.h"
 #include "calc/results.h"
+#include "calc/window_rules.h"
 #include "ui/about/unita.h"
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
@@ -30,7 +33,7 @@ TFMain::MessageHandler& messageHandler() {
   return handler;
 }
 
-QString fromUtf8(const std::string& text) {
+QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -150,34 +153,34 @@ void TFMain::FormShow() {
 // ---- input behaviour --------------------------------------------------------------
 
 void TFMain::setupBehaviour() {
-  using Kind = TypingFilter::Kind;
-  for (QLineEdit* e : {Edit11, Edit14, Edit17}) TypingFilter::install(e, Kind::Digits);
-  TypingFilter::install(Edit26, Kind::Digits, 2);
-  TypingFilter::install(Edit19, Kind::Decimal, 3);
-  TypingFilter::install(EHGabl, Kind::Decimal, 10);
-  TypingFilter::install(EAGabl, Kind::Decimal, 10);
-  TypingFilter::install(Edit9, Kind::Decimal, 1);
-  TypingFilter::install(Edit34, Kind::Decimal, 3);
-  for (QLineEdit* e : {EAele, EOlad, Edit5, Edit7, Edit13, Edit44, Edit6, Edit10, Edit12, Edit27,
-                       Edit29, Edit31, Edit24, Edit47, Edit48, Edit2, Edit3, Edit35, Edit40,
-                       Edit41}) {
-    TypingFilter::install(e, Kind::Decimal);
+  for (const vestara::calc::ControlInfo& row : vestara::calc::controlTable()) {
+    QWidget* widget = controls_->widget(row.control);
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (edit && row.filter != vestara::calc::KeyFilter::Any) {
+      TypingFilter::install(edit,
+                            row.filter == vestara::calc::KeyFilter::Digits ? TypingFilter::Kind::Digits
+                                                                           : TypingFilter::Kind::Decimal,
+                            row.maxLength);
+    }
+    switch (row.clears) {
+      case vestara::calc::ClearsTotal::No:
+        break;
+      case vestara::calc::ClearsTotal::Change:
+        if (edit) {
+          connect(edit, &QLineEdit::textChanged, this, &TFMain::ClearTotal);
+        } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+          connect(box, &QCheckBox::toggled, this, &TFMain::ClearTotal);
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+          connect(list, &QComboBox::currentIndexChanged, this, &TFMain::ClearTotal);
+        }
+        break;
+      case vestara::calc::ClearsTotal::Click:
+        // A mouse press inside it blanks the total; typing does not.
+        widget->installEventFilter(this);
+        clickClears_.push_back(widget);
+        break;
+    }
   }
-  // Edit15, Edit8, Edit28 and the name box Edit1 take any character.
-
-  // Inputs whose every text change blanks the total.
-  for (QLineEdit* e : {Edit26, Edit5, Edit7, Edit13, Edit8, Edit44, Edit6, Edit10, Edit12, Edit27,
-                       Edit28, Edit29, Edit31, Edit24, Edit47, Edit48, Edit9}) {
-    connect(e, &QLineEdit::textChanged, this, &TFMain::ClearTotal);
-  }
-  // Inputs that blank it on a mouse click inside them (typing does not).
-  for (QLineEdit* e : {Edit34, Edit35, Edit40, Edit41}) e->installEventFilter(this);
-  // Options that blank it whenever they are ticked or unticked.
-  for (QCheckBox* box : {CheckBox11, CheckBox14, CheckBox13, CheckBox12, CheckBox2, CheckBox8,
-                         CheckBox5, CheckBox6, CheckBox7, CheckBox3}) {
-    connect(box, &QCheckBox::toggled, this, &TFMain::ClearTotal);
-  }
-  connect(ComboBox3, &QComboBox::currentIndexChanged, this, &TFMain::ClearTotal);
   connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFMain::ComboBox2Change);
   connect(CheckBox4, &QCheckBox::toggled, this, &TFMain::CheckBox4Click);
   connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
@@ -195,7 +198,7 @@ void TFMain::setupBehaviour() {
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-      (watched == Edit34 || watched == Edit35 || watched == Edit40 || watched == Edit41)) {
+      std::find(clickClears_.begin(), clickClears_.end(), watched) != clickClears_.end()) {
     ClearTotal();
   }
   return QWidget::eventFilter(watched, event);
@@ -217,33 +220,28 @@ void TFMain::ComboBox2Change() { EHGabl->setFocus(Qt::OtherFocusReason); }
 void TFMain::CheckBox4Click() {
   // The adjustment allowance is a fixed amount. Changing it leaves the total
   // on screen: Edit40 has no change handling of its own.
-  Edit40->setText(CheckBox4->isChecked() ? QStringLiteral("408600") : QStringLiteral("0"));
+  Edit40->setText(fromUtf8(vestara::calc::adjustmentText(CheckBox4->isChecked())));
 }
 
-void TFMain::RadioButton1Click() {
-  Edit10->setText(QStringLiteral("0"));
-  Edit6->setText(QStringLiteral("20"));
-  Edit10->setEnabled(false);
-  Edit6->setEnabled(true);
-  Edit6->setFocus(Qt::OtherFocusReason);
-  Label36->setText(QStringLiteral("فوق العاده خاص:"));
-  Label36->adjustSize();
-  setReportCaptions(QStringLiteral("درصد فوق العاده خاص:"), 583, QStringLiteral("فوق العاده خاص:"),
-                    241);
-  Label36->move(169, Label36->y());
-}
+void TFMain::RadioButton1Click() { switchAllowanceMode(false); }
 
-void TFMain::RadioButton2Click() {
-  Edit6->setText(QStringLiteral("0"));
-  Edit10->setText(QStringLiteral("0"));
-  Edit6->setEnabled(false);
-  Edit10->setEnabled(true);
-  Edit10->setFocus(Qt::OtherFocusReason);
-  Label36->setText(QStringLiteral("فوق العاده مخصوص:"));
+void TFMain::RadioButton2Click() { switchAllowanceMode(true); }
+
+void TFMain::switchAllowanceMode(bool mokhases) {
+  const vestara::calc::AllowanceMode& mode = vestara::calc::allowanceMode(mokhases);
+  QLineEdit* chosen = qobject_cast<QLineEdit*>(controls_->widget(mode.percent));
+  QLineEdit* held = qobject_cast<QLineEdit*>(controls_->widget(mode.heldAtZero));
+  // The other mode's percentage is emptied first, then the chosen one set.
+  held->setText(QStringLiteral("0"));
+  chosen->setText(fromUtf8(mode.percentOnSwitch));
+  held->setEnabled(false);
+  chosen->setEnabled(true);
+  chosen->setFocus(Qt::OtherFocusReason);
+  Label36->setText(fromUtf8(mode.resultCaption));
   Label36->adjustSize();
-  setReportCaptions(QStringLiteral("درصد فوق العاده مخصوص:"), 567,
-                    QStringLiteral("فوق العاده مخصوص:"), 255);
-  Label36->move(169, Label36->y());
+  setReportCaptions(fromUtf8(mode.reportPercentCaption), mode.reportPercentLeft,
+                    fromUtf8(mode.reportAmountCaption), mode.reportAmountLeft);
+  Label36->move(mode.resultLeft, Label36->y());
 }
 
 void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "calc/base_data.h"
 #include "calc/state.h"
@@ -144,6 +145,7 @@ class TFMain : public QWidget {
   void setupForm();      // widgets, geometry, captions, hints (fmain_form.cpp)
   void setupBehaviour(); // filters and change handling
   void showResults();
+  void switchAllowanceMode(bool mokhases);
   void setReportCaptions(const QString& percentCaption, int percentLeft,
                          const QString& amountCaption, int amountLeft);
 
@@ -154,6 +156,7 @@ class TFMain : public QWidget {
   vestara::calc::State shownState_;
   vestara::calc::BaseDataStore store_;
   std::unique_ptr<WindowControls> controls_;
+  std::vector<QWidget*> clickClears_;  // edits a mouse press into blanks the total
   ReportCaptions reportCaptions_;
   TFormA* formA_ = nullptr;
   TForm2* form2_ = nullptr;

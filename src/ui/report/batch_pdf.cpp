@@ -7,6 +7,7 @@
 
 #include "batch/roster.h"
 #include "calc/results.h"
+#include "calc/window_rules.h"
 #include "ui/report/report_fill.h"
 #include "ui/report/report_page.h"
 #include "ui/report/report_pdf.h"
@@ -19,9 +20,6 @@ using calc::Control;
 constexpr int kNameLimit = 60;  // characters of the name kept in a file name
 // File systems take 255 bytes a name; the row number and ".pdf" need the rest.
 constexpr int kNameBytes = 200;
-
-// The items of the two drop-down lists, as the main window lists them.
-constexpr const char* kFunds[] = {"سازمان بازنشستگی", "تامین اجتماعی"};
 
 bool keptInName(char32_t ch) {
   if (ch == U'-' || ch == 0x200C) return true;  // hyphen, zero-width non-joiner
@@ -80,7 +78,7 @@ ShownControls::ShownControls(const calc::Controls& row, const calc::State& state
   const int group = row.selectedIndex(Control::ComboBox2);
   shown_[std::size_t(Control::ComboBox2)] = group >= 0 ? std::to_string(group + 1) : std::string();
   const int fund = row.selectedIndex(Control::ComboBox3);
-  shown_[std::size_t(Control::ComboBox3)] = fund >= 0 && fund < 2 ? kFunds[fund] : "";
+  shown_[std::size_t(Control::ComboBox3)] = fund >= 0 && fund < int(calc::kInsuranceFunds.size()) ? std::string(calc::kInsuranceFunds[std::size_t(fund)]) : std::string();
 }
 
 std::string ShownControls::text(Control c) const {

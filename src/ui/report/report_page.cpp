@@ -1,5 +1,7 @@
 #include "ui/report/report_page.h"
 
+#include "calc/window_rules.h"
+
 namespace vestara::report {
 namespace {
 
@@ -50,12 +52,10 @@ double bandTop(Band band) {
 }
 
 ModeCaptions ModeCaptions::forMode(bool mokhases) {
-  if (mokhases) {
-    return {QStringLiteral("درصد فوق العاده مخصوص:"), pixelsToMm(567),
-            QStringLiteral("فوق العاده مخصوص:"), pixelsToMm(255)};
-  }
-  return {QStringLiteral("درصد فوق العاده خاص:"), pixelsToMm(583),
-          QStringLiteral("فوق العاده خاص:"), pixelsToMm(241)};
+  const calc::AllowanceMode& mode = calc::allowanceMode(mokhases);
+  auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+  return {text(mode.reportPercentCaption), pixelsToMm(mode.reportPercentLeft),
+          text(mode.reportAmountCaption), pixelsToMm(mode.reportAmountLeft)};
 }
 
 ReportPage::ReportPage() {

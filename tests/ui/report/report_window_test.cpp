@@ -262,13 +262,14 @@ class ReportWindowTest : public QObject, private WindowSession {
       vestara::calc::PlainControls row;
       for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
         if (const auto c = vestara::calc::controlByName(e->objectName().toStdString());
-            c && *c < Control::E1) {
+            c && vestara::calc::isSettable(*c)) {
           row.setText(*c, e->text().toStdString());
         }
       }
       for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
         if (const auto c = vestara::calc::controlByName(b->objectName().toStdString());
-            c && vestara::calc::controlKind(*c) == vestara::calc::ControlKind::Check) {
+            c && (vestara::calc::controlKind(*c) == vestara::calc::ControlKind::CheckBox ||
+                  vestara::calc::controlKind(*c) == vestara::calc::ControlKind::Radio)) {
           row.setChecked(*c, b->isChecked());
         }
       }

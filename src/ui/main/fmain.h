@@ -142,7 +142,7 @@ class TFMain : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void setupForm();      // widgets, geometry, captions, hints (fmain_form.cpp)
+  void setupForm();      // the form of fmain.ui and what it cannot say (fmain_form.cpp)
   void setupBehaviour(); // filters and change handling
   void showResults();
   void switchAllowanceMode(bool mokhases);

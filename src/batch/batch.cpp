@@ -5,6 +5,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 #include "calc/base_data.h"
 #include "calc/pass.h"
@@ -18,8 +19,9 @@ namespace {
 
 using calc::Control;
 
-void writeHeader(CsvWriter& w) {
+void writeHeader(CsvWriter& w, bool personnelNo) {
   w.field("row");
+  if (personnelNo) w.field(kPersonnelNoColumn);
   w.field(calc::controlName(Control::Edit1));
   w.field("status");
   w.field("message");
@@ -28,8 +30,10 @@ void writeHeader(CsvWriter& w) {
   w.endRow();
 }
 
-void writeError(CsvWriter& w, const std::string& row, const std::string& name, const std::string& message) {
+void writeError(CsvWriter& w, const std::string& row, const std::string* personnelNo, const std::string& name,
+                const std::string& message) {
   w.field(row);
+  if (personnelNo) w.field(*personnelNo);
   w.field(name);
   w.field("error");
   w.field(message);
@@ -37,8 +41,10 @@ void writeError(CsvWriter& w, const std::string& row, const std::string& name, c
   w.endRow();
 }
 
-void writeOk(CsvWriter& w, const std::string& row, const std::string& name, const calc::State& s) {
+void writeOk(CsvWriter& w, const std::string& row, const std::string* personnelNo, const std::string& name,
+             const calc::State& s) {
   w.field(row);
+  if (personnelNo) w.field(*personnelNo);
   w.field(name);
   w.field("ok");
   w.field("");
@@ -55,7 +61,7 @@ std::string systemReason() { return std::strerror(errno); }
 }  // namespace
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow) {
+               std::string& reason, const RowHook& onRow, bool needPersonnelNo) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -69,33 +75,47 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   std::size_t rowNumber = 0;
   bool anyError = false;
   std::optional<std::string> hookStop;
+  std::unordered_set<std::string> numbersSeen;
 
   const auto failure = readCsv(roster, [&](std::vector<std::string>& cells) -> std::optional<RosterError> {
     if (!columns) {
       RosterError error;
       columns = RosterColumns::fromHeader(cells, error);
       if (!columns) return error;
-      writeHeader(writer);
+      if (needPersonnelNo && !columns->hasPersonnelNo()) {
+        return RosterError{"the roster has no " + std::string(kPersonnelNoColumn) + " column"};
+      }
+      writeHeader(writer, columns->hasPersonnelNo());
       return std::nullopt;
     }
     const std::string row = std::to_string(++rowNumber);
+    const std::string number = columns->personnelNo(cells);
+    const std::string* numberCell = columns->hasPersonnelNo() ? &number : nullptr;
     calc::PlainControls controls = opened;
-    if (auto bad = columns->apply(cells, controls)) {
+    auto bad = columns->apply(cells, controls);
+    if (!bad && columns->hasPersonnelNo()) {
+      if (number.empty()) {
+        if (needPersonnelNo) bad = std::string(kPersonnelNoColumn) + ": the row has no personnel number";
+      } else if (!numbersSeen.insert(number).second) {
+        bad = std::string(kPersonnelNoColumn) + ": " + quotedForMessage(number) + " appears in an earlier row";
+      }
+    }
+    if (bad) {
       anyError = true;
-      writeError(writer, row, controls.text(Control::Edit1), *bad);
-      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls});
+      writeError(writer, row, numberCell, controls.text(Control::Edit1), *bad);
+      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls});
       return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
     const calc::Outcome outcome = calc::runPass(state, controls);
     if (outcome.ok()) {
-      writeOk(writer, row, name, state);
+      writeOk(writer, row, numberCell, name, state);
     } else {
       anyError = true;
-      writeError(writer, row, name, outcome.message);
+      writeError(writer, row, numberCell, name, outcome.message);
     }
-    if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls});
+    if (onRow) hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls});
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
   });
 
@@ -118,8 +138,8 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   return anyError ? kSomeRowsFailed : kAllOk;
 }
 
-int run(const Options& options, std::FILE* stdOut, std::string& reason) {
-  std::optional<calc::BaseDataLines> base;
+int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, std::string& reason) {
+  base.reset();
   const auto basePath = options.base.value_or(calc::baseDataPath());
   const calc::LoadResult loaded = calc::loadBaseDataFile(basePath);
   switch (loaded.status) {
@@ -141,14 +161,24 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
       reason = "base data: " + loaded.error;
       return kCannotRun;
   }
+  return kAllOk;
+}
+
+int run(const Options& options, std::FILE* stdOut, std::string& reason) {
+  std::optional<calc::BaseDataLines> base;
+  if (readBase(options, base, reason) != kAllOk) return kCannotRun;
 
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(std::fopen(options.roster.c_str(), "rb"), &std::fclose);
   if (!roster) {
     reason = "cannot open the roster " + quotedForMessage(options.roster.string()) + ": " + systemReason();
     return kCannotRun;
   }
+  return runWithBase(options, roster.get(), base, stdOut, reason);
+}
 
-  if (!options.out) return runStreams(roster.get(), stdOut, base, reason, options.onRow);
+int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
+                std::FILE* stdOut, std::string& reason) {
+  if (!options.out) return runStreams(roster, stdOut, base, reason, options.onRow, options.needPersonnelNo);
 
   // The results appear under their name only once they are complete.
   std::filesystem::path dir = options.out->parent_path();
@@ -166,7 +196,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster.get(), out, base, reason, options.onRow);
+  int status = runStreams(roster, out, base, reason, options.onRow, options.needPersonnelNo);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;

@@ -22,6 +22,7 @@ namespace vestara::batch {
 struct RowOutcome {
   std::size_t row;
   const std::string& name;
+  const std::string& personnelNo;  // "" when the roster has no PersonnelNo column
   bool ok;
   const calc::State& state;
   const calc::Controls& controls;
@@ -37,6 +38,8 @@ struct Options {
   std::optional<std::filesystem::path> out;
   std::filesystem::path roster;
   RowHook onRow;
+  /// The roster must carry personnel numbers (runs that store decrees).
+  bool needPersonnelNo = false;
 };
 
 /// Exit statuses.
@@ -46,9 +49,20 @@ enum Status : int { kAllOk = 0, kSomeRowsFailed = 1, kCannotRun = 2 };
 /// --out file is left behind.
 int run(const Options& options, std::FILE* stdOut, std::string& reason);
 
+/// Reads the base data as `run` does: kAllOk with `base` set (nothing for
+/// empty base data), or kCannotRun with `reason`.
+int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, std::string& reason);
+
+/// `run` after the base data were read, over an open roster.
+int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
+                std::FILE* stdOut, std::string& reason);
+
 /// The core over open streams. `base` holds the base-data texts, or nothing
-/// for empty base data.
+/// for empty base data. When the roster has a PersonnelNo column, the
+/// results have one right after `row`; a number given twice makes the later
+/// row an error. `needPersonnelNo`: the roster must have the column and a
+/// row without a number is an error.
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow = {});
+               std::string& reason, const RowHook& onRow = {}, bool needPersonnelNo = false);
 
 }  // namespace vestara::batch

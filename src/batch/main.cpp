@@ -1,4 +1,7 @@
 // vestara-batch [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch --db FILE --next-year Y Y2 --base FILE [--out FILE]
+// vestara-batch --db FILE --year Y --export-roster OUT.csv
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -7,6 +10,7 @@
 #include <unistd.h>
 
 #include "batch.h"
+#include "records_run.h"
 #if VESTARA_BATCH_PDF
 #include "ui/report/batch_pdf.h"
 #endif
@@ -34,7 +38,17 @@ int main(int argc, char** argv) {
   std::string pdfDir;
   app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
 #endif
-  app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names")->required();
+  std::string db;
+  int year = 0;
+  std::vector<int> nextYear;
+  std::string exportRoster;
+  app.add_option("--db", db, "records file: store the decrees there (created when missing)");
+  app.add_option("--year", year, "with --db: the year the roster's decrees belong to");
+  app.add_option("--next-year", nextYear, "with --db and --base: make year Y2's decrees from year Y's")
+      ->expected(2)
+      ->type_name("Y Y2");
+  app.add_option("--export-roster", exportRoster, "with --db and --year: write the year's decrees as a roster");
+  app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names");
 
   try {
     app.parse(argc, argv);
@@ -42,6 +56,20 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "vestara-batch: " << e.what() << " (see --help)\n";
+    return vestara::batch::kCannotRun;
+  }
+
+  const bool records = app.count("--db") != 0;
+  const bool makeNext = app.count("--next-year") != 0;
+  const bool exporting = app.count("--export-roster") != 0;
+  const char* misuse = nullptr;
+  if (!records && (app.count("--year") != 0 || makeNext || exporting)) misuse = "--year, --next-year and --export-roster need --db";
+  else if (records && makeNext == (app.count("--year") != 0)) misuse = "--db needs either --year or --next-year";
+  else if (makeNext && exporting) misuse = "--export-roster goes with --year, not --next-year";
+  else if ((makeNext || exporting) && !roster.empty()) misuse = "--next-year and --export-roster read no roster";
+  else if (!makeNext && !exporting && roster.empty()) misuse = "ROSTER is required";
+  if (misuse != nullptr) {
+    std::cerr << "vestara-batch: " << misuse << " (see --help)\n";
     return vestara::batch::kCannotRun;
   }
 
@@ -64,7 +92,17 @@ int main(int argc, char** argv) {
     options.onRow = pdf->hook();
   }
 #endif
-  const int status = vestara::batch::run(options, stdout, reason);
+  int status;
+  if (records) {
+    vestara::batch::RecordsOptions ro;
+    ro.db = db;
+    ro.year = makeNext ? nextYear[0] : year;
+    if (makeNext) ro.nextYear = nextYear[1];
+    if (exporting) ro.exportRoster = exportRoster;
+    status = vestara::batch::runRecords(options, ro, stdout, reason);
+  } else {
+    status = vestara::batch::run(options, stdout, reason);
+  }
 #if VESTARA_BATCH_PDF
   pdf.reset();  // ends the progress line first
 #endif

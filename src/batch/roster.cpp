@@ -143,6 +143,15 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
                                                        RosterError& error) {
   RosterColumns cols;
   for (const auto& name : header) {
+    if (name == kPersonnelNoColumn) {
+      if (cols.personnelNo_) {
+        error.reason = "column " + quotedForMessage(name) + " appears twice";
+        return std::nullopt;
+      }
+      cols.personnelNo_ = cols.columns_.size();
+      cols.columns_.push_back(Control::Count_);
+      continue;
+    }
     const auto c = calc::controlByName(name);
     if (!c || !calc::isSettable(*c)) {
       error.reason = "unknown column " + quotedForMessage(name);
@@ -157,6 +166,11 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
   return cols;
 }
 
+std::string RosterColumns::personnelNo(const std::vector<std::string>& cells) const {
+  if (!personnelNo_ || *personnelNo_ >= cells.size()) return {};
+  return cells[*personnelNo_];
+}
+
 std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& cells,
                                                 calc::PlainControls& controls) const {
   if (cells.size() != columns_.size()) {
@@ -166,6 +180,7 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
   bool adjustmentTicked = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Control c = columns_[i];
+    if (c == Control::Count_) continue;  // the personnel number sets no control
     const std::string& cell = cells[i];
     const std::string_view name = calc::controlName(c);
     switch (calc::controlKind(c)) {

@@ -28,11 +28,15 @@ struct RosterError {
 std::optional<RosterError> readCsv(std::FILE* in,
                                    const std::function<std::optional<RosterError>(std::vector<std::string>&)>& onRecord);
 
+/// The column that names the employee's personnel number in the records
+/// file; any roster may carry it.
+inline constexpr std::string_view kPersonnelNoColumn = "PersonnelNo";
+
 /// What each column of the roster sets.
 class RosterColumns {
  public:
-  /// Checks the header: every name a known control that a clerk can set,
-  /// none twice.
+  /// Checks the header: every name a known control that a clerk can set or
+  /// `PersonnelNo`, none twice.
   static std::optional<RosterColumns> fromHeader(const std::vector<std::string>& header,
                                                  RosterError& error);
 
@@ -44,8 +48,14 @@ class RosterColumns {
 
   std::size_t size() const { return columns_.size(); }
 
+  bool hasPersonnelNo() const { return personnelNo_.has_value(); }
+  /// The row's personnel number ("" when the roster has no such column or
+  /// the row is short of it).
+  std::string personnelNo(const std::vector<std::string>& cells) const;
+
  private:
-  std::vector<calc::Control> columns_;
+  std::vector<calc::Control> columns_;  // Control::Count_ for the PersonnelNo column
+  std::optional<std::size_t> personnelNo_;
 };
 
 }  // namespace vestara::batch

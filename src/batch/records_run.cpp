@@ -1,0 +1,165 @@
+#include "records_run.h"
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "csv_writer.h"
+#include "roster.h"
+#include "store/records.h"
+
+namespace vestara::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using store::Records;
+
+// A roster of the decrees: PersonnelNo, Edit1, then every input column.
+void writeRoster(CsvWriter& w, const std::vector<store::YearEntry>& entries, bool nextYear) {
+  w.field(kPersonnelNoColumn);
+  w.field(calc::controlName(calc::Control::Edit1));
+  for (calc::Control c : store::inputControls()) w.field(calc::controlName(c));
+  w.endRow();
+  for (const auto& e : entries) {
+    const store::InputTexts inputs = nextYear ? store::nextYearInputs(e.decree) : e.decree.inputs;
+    w.field(e.employee.number);
+    w.field(e.employee.name);
+    const auto controls = store::inputControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) w.field(store::rosterCell(controls[i], inputs[i]));
+    w.endRow();
+  }
+}
+
+calc::BaseDataLines orEmpty(const std::optional<calc::BaseDataLines>& base) {
+  return base ? *base : calc::BaseDataLines{};
+}
+
+// Runs `roster` and stores every row that computes as a decree of `year`;
+// the year's base data become `base`.
+int computeAndStore(Records& records, const Options& options, std::FILE* roster,
+                    const std::optional<calc::BaseDataLines>& base, int year, std::FILE* stdOut,
+                    std::string& reason) {
+  Records::Writer writer(records);
+  writer.putYear(year, orEmpty(base));
+  Options run = options;
+  run.needPersonnelNo = true;
+  run.onRow = [&](const RowOutcome& row) -> std::optional<std::string> {
+    if (row.ok) {
+      try {
+        writer.touchEmployee(row.personnelNo, row.name);
+        store::Decree d = store::decreeFromPass(row.personnelNo, year, row.controls, row.state, calc::Outcome{});
+        writer.saveDecree(d);
+      } catch (const store::StoreError& e) {
+        return std::string(e.what());
+      }
+    }
+    return options.onRow ? options.onRow(row) : std::nullopt;
+  };
+  const int status = runWithBase(run, roster, base, stdOut, reason);
+  if (status != kCannotRun) writer.commit();
+  return status;
+}
+
+int exportYear(Records& records, int year, const fs::path& out, std::string& reason) {
+  if (!records.yearBase(year)) {
+    reason = "the records file has no year " + std::to_string(year);
+    return kCannotRun;
+  }
+  const auto entries = records.currentDecrees(year);
+  fs::path dir = out.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmpName = (dir / ".vestara-roster.XXXXXX").string();
+  const int fd = ::mkstemp(tmpName.data());
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    if (fd >= 0) ::close(fd), ::unlink(tmpName.c_str());
+    reason = "cannot create " + quotedForMessage(out.string());
+    return kCannotRun;
+  }
+  bool ok;
+  {
+    CsvWriter w(file);
+    writeRoster(w, entries, false);
+    ok = w.flush();
+  }
+  ok = std::fclose(file) == 0 && ok;
+  if (ok) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(tmpName.c_str(), 0666 & ~mask);
+    ok = ::rename(tmpName.c_str(), out.c_str()) == 0;
+  }
+  if (!ok) {
+    ::unlink(tmpName.c_str());
+    reason = "cannot write " + quotedForMessage(out.string());
+    return kCannotRun;
+  }
+  return kAllOk;
+}
+
+int nextYear(Records& records, const Options& options, int from, int to, std::FILE* stdOut, std::string& reason) {
+  if (!options.base) {
+    reason = "--next-year needs --base with year " + std::to_string(to) + "'s base data";
+    return kCannotRun;
+  }
+  std::optional<calc::BaseDataLines> base;
+  if (readBase(options, base, reason) != kAllOk) return kCannotRun;
+  std::vector<store::YearEntry> entries;
+  records.forEachCurrent(from, [&](store::YearEntry& e) {
+    if (e.decree.ok()) entries.push_back(std::move(e));
+  });
+  if (entries.empty()) {
+    reason = "year " + std::to_string(from) + " has no decree that computed";
+    return kCannotRun;
+  }
+  // Next year's inputs go through the batch as a roster, so they are read,
+  // computed and written exactly as any roster is.
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* mem = ::open_memstream(&text, &size);
+  if (mem == nullptr) {
+    reason = "out of memory";
+    return kCannotRun;
+  }
+  {
+    CsvWriter w(mem);
+    writeRoster(w, entries, true);
+  }
+  std::fclose(mem);
+  const std::unique_ptr<char, void (*)(void*)> owned(text, &std::free);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(::fmemopen(text, size, "rb"), &std::fclose);
+  if (!roster) {
+    reason = "out of memory";
+    return kCannotRun;
+  }
+  return computeAndStore(records, options, roster.get(), base, to, stdOut, reason);
+}
+
+}  // namespace
+
+int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdOut, std::string& reason) {
+  // Everything that can be refused without the records file comes first, so
+  // a wrong command never creates one.
+  std::optional<calc::BaseDataLines> base;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(nullptr, &std::fclose);
+  if (!ro.nextYear && !ro.exportRoster) {
+    if (readBase(options, base, reason) != kAllOk) return kCannotRun;
+    roster.reset(std::fopen(options.roster.c_str(), "rb"));
+    if (!roster) {
+      reason = "cannot open the roster " + quotedForMessage(options.roster.string());
+      return kCannotRun;
+    }
+  }
+  const auto records = Records::open(ro.db, reason);
+  if (!records) return kCannotRun;
+  try {
+    if (ro.exportRoster) return exportYear(*records, ro.year, *ro.exportRoster, reason);
+    if (ro.nextYear) return nextYear(*records, options, ro.year, *ro.nextYear, stdOut, reason);
+    return computeAndStore(*records, options, roster.get(), base, ro.year, stdOut, reason);
+  } catch (const store::StoreError& e) {
+    reason = e.what();
+    return kCannotRun;
+  }
+}
+
+}  // namespace vestara::batch

@@ -201,6 +201,9 @@ std::unique_ptr<Records> Records::open(const fs::path& path, std::string& reason
     records->db_ = std::make_unique<sql::Connection>(path, sql::Connection::Mode::ReadWriteCreate);
     sql::Connection& db = *records->db_;
     db.exec("PRAGMA foreign_keys = ON");
+    // A year of a large staff is written in one transaction: keep its pages in
+    // memory rather than spilling them to the file half way.
+    db.exec("PRAGMA cache_size = -65536");
     userVersion = static_cast<int>(db.queryInt("PRAGMA user_version"));
     if (userVersion < schemaUpTo) {
       sql::Transaction migrate(db);
@@ -447,7 +450,7 @@ std::int64_t Records::Writer::saveDecree(Decree& d) {
     st.bind(pos++, d.failure);
     st.bind(pos++, std::string_view(d.total));
     for (std::size_t i = 0; i < inputControls().size(); ++i) {
-      st.bind(pos++, i < d.inputs.size() ? std::string_view(d.inputs[i]) : std::string_view());
+      st.bind(pos++, i < d.inputs.size() ? std::string_view(d.inputs[i]) : std::string_view(""));
     }
     for (double v : d.components) st.bind(pos++, v);
     st.run();

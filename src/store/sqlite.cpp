@@ -55,7 +55,7 @@ Statement::Statement(Connection& db, std::string_view sql) : db_(&db) {
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::bind(int pos, std::string_view text) {
-  const int rc = sqlite3_bind_text64(stmt_, pos, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  const int rc = sqlite3_bind_text64(stmt_, pos, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc != SQLITE_OK) db_->fail(rc);
 }
 

@@ -34,7 +34,8 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
 
-  // Positions count from 1, as in SQL.
+  // Positions count from 1, as in SQL. A bound text is not copied: it must
+  // outlive the statement's next `run()` or `reset()`.
   void bind(int pos, std::string_view text);
   void bind(int pos, double value);
   void bind(int pos, std::int64_t value);

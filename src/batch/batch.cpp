@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
 #include "calc/base_data.h"
 #include "calc/pass.h"
+#include "calc/safe_file.h"
 #include "calc/state.h"
 #include "calc/text_forms.h"
 #include "csv_writer.h"
@@ -77,8 +77,10 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   std::optional<std::string> hookStop;
   std::unordered_set<std::string> numbersSeen;
 
-  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells) -> std::optional<RosterError> {
+  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells,
+                                           const std::optional<std::string>& problem) -> std::optional<RosterError> {
     if (!columns) {
+      if (problem) return RosterError{"the header: " + *problem};
       RosterError error;
       columns = RosterColumns::fromHeader(cells, error);
       if (!columns) return error;
@@ -93,6 +95,7 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
     const std::string* numberCell = columns->hasPersonnelNo() ? &number : nullptr;
     calc::PlainControls controls = opened;
     auto bad = columns->apply(cells, controls);
+    if (problem) bad = problem;
     if (!bad && columns->hasPersonnelNo()) {
       if (number.empty()) {
         if (needPersonnelNo) bad = std::string(kPersonnelNoColumn) + ": the row has no personnel number";
@@ -180,19 +183,17 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
                 std::FILE* stdOut, std::string& reason) {
   if (!options.out) return runStreams(roster, stdOut, base, reason, options.onRow, options.needPersonnelNo);
 
-  // The results appear under their name only once they are complete.
-  std::filesystem::path dir = options.out->parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpName = (dir / ".vestara-results.XXXXXX").string();
-  const int fd = ::mkstemp(tmpName.data());
-  if (fd < 0) {
-    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
+  // The results appear under their name only once they are complete; a
+  // device or a FIFO named as the results file is written, never replaced.
+  calc::SafeFileWriter writer;
+  if (auto failure = writer.open(*options.out)) {
+    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + *failure;
     return kCannotRun;
   }
-  std::FILE* out = ::fdopen(fd, "wb");
+  const int fd = ::dup(writer.fd());
+  std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (out == nullptr) {
-    ::close(fd);
-    ::unlink(tmpName.c_str());
+    if (fd >= 0) ::close(fd);
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
@@ -201,16 +202,11 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;
   }
-  if (status != kCannotRun) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(tmpName.c_str(), 0666 & ~mask);
-    if (::rename(tmpName.c_str(), options.out->c_str()) != 0) {
-      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
-      status = kCannotRun;
-    }
+  if (status == kCannotRun) return status;  // the writer removes what it wrote
+  if (auto failure = writer.commit()) {
+    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+    return kCannotRun;
   }
-  if (status == kCannotRun) ::unlink(tmpName.c_str());
   return status;
 }
 

@@ -1,9 +1,9 @@
 #include "records_run.h"
 
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "calc/safe_file.h"
 #include "csv_writer.h"
 #include "roster.h"
 #include "store/records.h"
@@ -60,38 +60,37 @@ int computeAndStore(Records& records, const Options& options, std::FILE* roster,
   return status;
 }
 
+// The roster text of `entries` (as next year's inputs when `nextYear`).
+std::optional<std::string> rosterText(const std::vector<store::YearEntry>& entries, bool nextYear) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* mem = ::open_memstream(&text, &size);
+  if (mem == nullptr) return std::nullopt;
+  bool ok;
+  {
+    CsvWriter w(mem);
+    writeRoster(w, entries, nextYear);
+    ok = w.flush();
+  }
+  ok = std::fclose(mem) == 0 && ok;
+  std::optional<std::string> out;
+  if (ok) out.emplace(text, size);
+  std::free(text);
+  return out;
+}
+
 int exportYear(Records& records, int year, const fs::path& out, std::string& reason) {
   if (!records.yearBase(year)) {
     reason = "the records file has no year " + std::to_string(year);
     return kCannotRun;
   }
-  const auto entries = records.currentDecrees(year);
-  fs::path dir = out.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpName = (dir / ".vestara-roster.XXXXXX").string();
-  const int fd = ::mkstemp(tmpName.data());
-  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    if (fd >= 0) ::close(fd), ::unlink(tmpName.c_str());
-    reason = "cannot create " + quotedForMessage(out.string());
+  const auto text = rosterText(records.currentDecrees(year), false);
+  if (!text) {
+    reason = "out of memory";
     return kCannotRun;
   }
-  bool ok;
-  {
-    CsvWriter w(file);
-    writeRoster(w, entries, false);
-    ok = w.flush();
-  }
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(tmpName.c_str(), 0666 & ~mask);
-    ok = ::rename(tmpName.c_str(), out.c_str()) == 0;
-  }
-  if (!ok) {
-    ::unlink(tmpName.c_str());
-    reason = "cannot write " + quotedForMessage(out.string());
+  if (auto failure = calc::writeFileSafely(out, *text)) {
+    reason = "cannot write " + quotedForMessage(out.string()) + ": " + *failure;
     return kCannotRun;
   }
   return kAllOk;
@@ -114,20 +113,13 @@ int nextYear(Records& records, const Options& options, int from, int to, std::FI
   }
   // Next year's inputs go through the batch as a roster, so they are read,
   // computed and written exactly as any roster is.
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* mem = ::open_memstream(&text, &size);
-  if (mem == nullptr) {
+  const auto text = rosterText(entries, true);
+  if (!text) {
     reason = "out of memory";
     return kCannotRun;
   }
-  {
-    CsvWriter w(mem);
-    writeRoster(w, entries, true);
-  }
-  std::fclose(mem);
-  const std::unique_ptr<char, void (*)(void*)> owned(text, &std::free);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(::fmemopen(text, size, "rb"), &std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(
+      ::fmemopen(const_cast<char*>(text->data()), text->size(), "rb"), &std::fclose);
   if (!roster) {
     reason = "out of memory";
     return kCannotRun;
@@ -138,8 +130,8 @@ int nextYear(Records& records, const Options& options, int from, int to, std::FI
 }  // namespace
 
 int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdOut, std::string& reason) {
-  // Everything that can be refused without the records file comes first, so
-  // a wrong command never creates one.
+  // What can be refused before the roster is read comes first, so a wrong
+  // command never creates a records file.
   std::optional<calc::BaseDataLines> base;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(nullptr, &std::fclose);
   if (!ro.nextYear && !ro.exportRoster) {

@@ -129,6 +129,25 @@ int nextYear(Records& records, const Options& options, int from, int to, std::FI
 
 }  // namespace
 
+int storeRoster(Records& records, int year, const std::optional<calc::BaseDataLines>& base, std::FILE* roster,
+                std::FILE* out, std::string& reason) {
+  try {
+    return computeAndStore(records, Options{}, roster, base, year, out, reason);
+  } catch (const store::StoreError& e) {
+    reason = e.what();
+    return kCannotRun;
+  }
+}
+
+int exportRoster(Records& records, int year, const fs::path& out, std::string& reason) {
+  try {
+    return exportYear(records, year, out, reason);
+  } catch (const store::StoreError& e) {
+    reason = e.what();
+    return kCannotRun;
+  }
+}
+
 int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdOut, std::string& reason) {
   // What can be refused before the roster is read comes first, so a wrong
   // command never creates a records file.

@@ -120,6 +120,12 @@ double Decree::component(std::string_view name) const {
   return 0;
 }
 
+calc::State stateOf(const Decree& decree) {
+  calc::State s;
+  for (std::size_t i = 0; i < calc::kComponents.size(); ++i) s.*calc::kComponents[i].field = decree.components[i];
+  return s;
+}
+
 std::string utcNow() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};

@@ -58,6 +58,10 @@ struct Decree {
   double component(std::string_view name) const;
 };
 
+/// A calculation state holding the decree's components (every other field
+/// zero), for showing a stored decree without computing it again.
+calc::State stateOf(const Decree& decree);
+
 /// Now, as `Decree::madeAt` writes it.
 std::string utcNow();
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "calc/pass.h"
 #include "calc/results.h"
@@ -23,6 +24,7 @@
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
 #include "ui/report/unit2.h"
+#include "ui/staff/staff_window.h"
 
 using vestara::calc::Control;
 
@@ -193,6 +195,9 @@ void TFMain::setupBehaviour() {
   connect(Button1, &QPushButton::clicked, this, &TFMain::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFMain::Button2Click);
   connect(Ba, &QPushButton::clicked, this, &TFMain::BaClick);
+  connect(StaffButton, &QPushButton::clicked, this, &TFMain::openStaffWindow);
+  auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+  connect(open, &QShortcut::activated, this, &TFMain::openStaffWindow);
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
@@ -261,6 +266,10 @@ void TFMain::Button1Click() {
   switch (outcome.stop) {
     case vestara::calc::Stop::None:
       showResults();
+      lastShown_ = Shown{vestara::store::decreeFromPass({}, 0, *controls_, state_, outcome), {}};
+      for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
+        lastShown_->base[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
+      }
       return;
     case vestara::calc::Stop::Check:
       showMessage(this, MessageKind::Notice, fromUtf8(outcome.message));
@@ -274,11 +283,84 @@ void TFMain::Button1Click() {
   }
 }
 
-void TFMain::showResults() {
-  shownState_ = state_;
-  for (const auto& shown : vestara::calc::shownResults(state_, RadioButton2->isChecked())) {
+void TFMain::showResults() { showResultsOf(state_); }
+
+void TFMain::showResultsOf(const vestara::calc::State& state) {
+  shownState_ = state;
+  for (const auto& shown : vestara::calc::shownResults(state, RadioButton2->isChecked())) {
     controls_->show(shown.control, shown.text, shown.hint);
   }
+}
+
+// ---- the staff window ----------------------------------------------------------------
+
+void TFMain::openStaffWindow() {
+  if (!staff_) {
+    staff_ = std::make_unique<StaffWindow>(*this);
+    staff_->setAttribute(Qt::WA_DeleteOnClose, false);
+    staff_->openRecords(vestara::store::defaultRecordsPath());
+  }
+  staff_->show();
+  staff_->raise();
+  staff_->activateWindow();
+}
+
+void TFMain::setBaseData(const vestara::calc::BaseDataLines& base) {
+  for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
+    controls_->setText(vestara::calc::kBaseDataControls[i], base[i]);
+  }
+}
+
+void TFMain::setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) {
+  const auto controls = vestara::store::inputControls();
+  // The mode and the ticks first: their handlers rewrite percentages and the
+  // adjustment amount, which the stored texts then set as they were.
+  for (std::size_t i = 0; i < controls.size() && i < inputs.size(); ++i) {
+    QWidget* widget = controls_->widget(controls[i]);
+    if (controls[i] == Control::RadioButton2) {
+      (inputs[i] == "1" ? RadioButton2 : RadioButton1)->setChecked(true);
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+      box->setChecked(inputs[i] == "1");
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+      list->setCurrentIndex(std::atoi(inputs[i].c_str()));
+    }
+  }
+  for (std::size_t i = 0; i < controls.size() && i < inputs.size(); ++i) {
+    if (qobject_cast<QLineEdit*>(controls_->widget(controls[i]))) controls_->setText(controls[i], inputs[i]);
+  }
+  Edit1->setText(fromUtf8(name));
+  ClearTotal();
+  raise();
+  activateWindow();
+}
+
+void TFMain::showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
+                              const vestara::store::Decree& decree) {
+  setBaseData(base);
+  setDecreeInputs(name, decree.inputs);
+  if (decree.ok()) showResultsOf(vestara::store::stateOf(decree));
+  // Nothing here may be changed or computed until the view ends.
+  if (!readOnly_) title_ = windowTitle();
+  readOnly_ = true;
+  GroupBox2->setEnabled(false);
+  for (Control c : vestara::calc::kBaseDataControls) controls_->widget(c)->setEnabled(false);
+  Button1->setEnabled(false);
+  setWindowTitle(title_ + QStringLiteral(" - حکم ذخیره شده سال %1 (فقط خواندنی)").arg(decree.year));
+}
+
+void TFMain::endReadOnly() {
+  if (!readOnly_) return;
+  readOnly_ = false;
+  GroupBox2->setEnabled(true);
+  for (Control c : vestara::calc::kBaseDataControls) controls_->widget(c)->setEnabled(true);
+  Button1->setEnabled(true);
+  setWindowTitle(title_);
+  ClearTotal();
+}
+
+std::optional<CalculatorLink::Shown> TFMain::shownDecree() const {
+  if (!resultsValid() || readOnly_) return std::nullopt;
+  return lastShown_;
 }
 
 void TFMain::Button2Click() {

@@ -20,6 +20,7 @@
 
 #include "calc/base_data.h"
 #include "calc/state.h"
+#include "ui/staff/calculator_link.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,11 +31,12 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class StaffWindow;
 class TFormA;
 class TForm2;
 class WindowControls;
 
-class TFMain : public QWidget {
+class TFMain : public QWidget, public CalculatorLink {
   Q_OBJECT
 
  public:
@@ -86,6 +88,18 @@ class TFMain : public QWidget {
   /// The clear total: the shown results no longer belong to the inputs.
   void ClearTotal();
 
+  // ---- the staff window ------------------------------------------------------
+  /// Shows the staff window (Ctrl+O), opening vestara.db in the current
+  /// directory the first time.
+  void openStaffWindow();
+  StaffWindow* staffWindow() const { return staff_.get(); }
+  void setBaseData(const vestara::calc::BaseDataLines& base) override;
+  void setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) override;
+  void showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
+                        const vestara::store::Decree& decree) override;
+  void endReadOnly() override;
+  std::optional<Shown> shownDecree() const override;
+
   // ---- controls -------------------------------------------------------------
   // base data
   QGroupBox* GroupBox3 = nullptr;
@@ -93,6 +107,7 @@ class TFMain : public QWidget {
             *Edit17 = nullptr, *EAele = nullptr, *EOlad = nullptr;
   QListWidget* ListBox1 = nullptr;  // hidden carrier of the info.ini lines
   QPushButton* Ba = nullptr;
+  QPushButton* StaffButton = nullptr;  // opens the staff window
 
   // decree inputs
   QGroupBox* GroupBox2 = nullptr;
@@ -145,6 +160,7 @@ class TFMain : public QWidget {
   void setupForm();      // the form of fmain.ui and what it cannot say (fmain_form.cpp)
   void setupBehaviour(); // filters and change handling
   void showResults();
+  void showResultsOf(const vestara::calc::State& state);
   void switchAllowanceMode(bool mokhases);
   void setReportCaptions(const QString& percentCaption, int percentLeft,
                          const QString& amountCaption, int amountLeft);
@@ -161,4 +177,8 @@ class TFMain : public QWidget {
   TFormA* formA_ = nullptr;
   TForm2* form2_ = nullptr;
   bool shown_ = false;
+  std::unique_ptr<StaffWindow> staff_;
+  std::optional<Shown> lastShown_;  // the decree of the last successful press
+  QString title_;                   // the window title outside the read-only view
+  bool readOnly_ = false;
 };

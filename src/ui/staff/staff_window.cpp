@@ -220,8 +220,10 @@ void StaffWindow::selectNumber(const std::string& number) {
       model_->fetchMore({});
     }
     if (numberAt(row) == number) {
-      ui_->table->selectRow(row);
-      ui_->table->scrollTo(model_->index(row, 0));
+      const QModelIndex first = model_->index(row, 0);
+      ui_->table->selectionModel()->setCurrentIndex(
+          first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      ui_->table->scrollTo(first);
       return;
     }
   }

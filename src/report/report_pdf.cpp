@@ -1,4 +1,4 @@
-#include "ui/report/report_pdf.h"
+#include "report/report_pdf.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "ui/report/page_painter.h"
+#include "report/page_painter.h"
 
 namespace vestara::report {
 

@@ -90,6 +90,30 @@ class ReportWindowTest : public QObject, private WindowSession {
 
   void cleanup() { leaveTestDir(); }
 
+  // State: a calculation shown in the preview. Action: close the main
+  // window, then take the windows down as start-up's end does. Expected: the
+  // loop ends with 0 although the preview is open, and the preview goes with
+  // the report window.
+  void closingTheMainWindowWithThePreviewOpenEndsTheProgram() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    const QPointer<ReportPreview> preview = previews().first();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QTimer::singleShot(0, &w, &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    form2_.reset();
+    QVERIFY(preview.isNull());
+    formA_.reset();
+    w_.reset();
+  }
+
   // Before any calculation, and after an input change that blanked the
   // total: the message, and no preview.
   void refusesWithoutValidResults() {

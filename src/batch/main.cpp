@@ -2,6 +2,7 @@
 // vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
 // vestara-batch --db FILE --next-year Y Y2 --base FILE [--out FILE]
 // vestara-batch --db FILE --year Y --export-roster OUT.csv
+// vestara-batch --help | --version
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 #include "batch.h"
 #include "records_run.h"
 #if VESTARA_BATCH_PDF
-#include "ui/report/batch_pdf.h"
+#include "batch/batch_pdf.h"
 #endif
 
 namespace {
@@ -29,6 +30,7 @@ std::string oneLine(std::string text) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Computes the personnel decree of every employee of a roster."};
+  app.set_version_flag("--version", "vestara-batch " VESTARA_VERSION);
   std::string base;
   std::string out;
   std::string roster;
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "vestara-batch: " << e.what() << " (see --help)\n";

@@ -17,9 +17,9 @@
 
 #include "batch/records_run.h"
 #include "calc/pass.h"
-#include "ui/report/batch_pdf.h"
-#include "ui/report/report_fill.h"
-#include "ui/report/report_pdf.h"
+#include "batch/batch_pdf.h"
+#include "report/report_fill.h"
+#include "report/report_pdf.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/staff_model.h"
 #include "ui_staff_window.h"

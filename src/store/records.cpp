@@ -341,6 +341,30 @@ void Records::forEachCurrent(int year, const std::function<void(YearEntry&)>& on
   });
 }
 
+void Records::forEachSummary(int year, const std::function<void(YearSummary&)>& onEntry) {
+  guarded([&] {
+    sql::Statement st(*db_,
+                      "SELECT e.number, e.name, d.ComboBox2, d.RadioButton2, d.failure, d.Koll, d.E16, "
+                      "(SELECT p.Koll FROM current_decrees AS p WHERE p.employee = d.employee AND p.year < d.year "
+                      "   AND p.failure IS NULL ORDER BY p.year DESC LIMIT 1) "
+                      "FROM current_decrees AS d JOIN employees AS e ON e.number = d.employee "
+                      "WHERE d.year = ? ORDER BY d.employee");
+    st.bind(1, year);
+    YearSummary s;
+    while (st.step()) {
+      s.number = st.text(0);
+      s.name = st.text(1);
+      s.group = st.text(2);
+      s.mode = st.text(3);
+      s.failure = st.isNull(4) ? std::nullopt : std::optional<std::string>(st.text(4));
+      s.total = st.real(5);
+      s.totalText = st.text(6);
+      s.previousTotal = st.isNull(7) ? std::nullopt : std::optional<double>(st.real(7));
+      onEntry(s);
+    }
+  });
+}
+
 std::vector<YearEntry> Records::currentDecrees(int year) {
   std::vector<YearEntry> out;
   forEachCurrent(year, [&](YearEntry& e) { out.push_back(std::move(e)); });

@@ -46,6 +46,18 @@ struct YearEntry {
 
 /// A failure while reading or writing an open file (a full disk, a lock held
 /// by another program); `what()` is a Persian sentence.
+/// What a year's list shows of an employee, read without the whole decree.
+struct YearSummary {
+  std::string number;
+  std::string name;
+  std::string group;      // `ComboBox2`'s stored index
+  std::string mode;       // `RadioButton2`: "1" for the "مخصوص" mode
+  std::optional<std::string> failure;
+  double total = 0;       // Koll
+  std::string totalText;  // E16
+  std::optional<double> previousTotal;
+};
+
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -87,6 +99,8 @@ class Records {
   /// The year's current decrees in personnel-number order.
   void forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry);
   std::vector<YearEntry> currentDecrees(int year);
+  /// The same in brief, for long lists.
+  void forEachSummary(int year, const std::function<void(YearSummary&)>& onEntry);
   std::int64_t currentCount(int year);
   /// Removes the employee from the year with all of that year's decrees; an
   /// employee left with no decree at all is removed too.

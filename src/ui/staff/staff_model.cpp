@@ -9,7 +9,6 @@
 
 namespace {
 
-using vestara::calc::Control;
 
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -19,17 +18,16 @@ StaffModel::StaffModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void StaffModel::load(vestara::store::Records& records, int year) {
   std::vector<Row> rows;
-  records.forEachCurrent(year, [&](vestara::store::YearEntry& e) {
+  records.forEachSummary(year, [&](vestara::store::YearSummary& e) {
     Row r;
-    r.number = std::move(e.employee.number);
-    r.name = std::move(e.employee.name);
-    const std::string& group = vestara::store::inputText(e.decree.inputs, Control::ComboBox2);
-    r.group = group.empty() || group == "-1" ? 0 : std::atoi(group.c_str()) + 1;
-    r.makhsus = vestara::store::inputText(e.decree.inputs, Control::RadioButton2) == "1";
-    r.ok = e.decree.ok();
-    r.total = e.decree.component("Koll");
-    r.totalText = std::move(e.decree.total);
-    if (e.decree.failure) r.failure = std::move(*e.decree.failure);
+    r.number = std::move(e.number);
+    r.name = std::move(e.name);
+    r.group = e.group.empty() || e.group == "-1" ? 0 : std::atoi(e.group.c_str()) + 1;
+    r.makhsus = e.mode == "1";
+    r.ok = !e.failure;
+    r.total = e.total;
+    r.totalText = std::move(e.totalText);
+    if (e.failure) r.failure = std::move(*e.failure);
     r.previousTotal = e.previousTotal;
     rows.push_back(std::move(r));
   });
@@ -107,12 +105,14 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
       case Change: {
         const auto change = changePercent(*r);
         if (!change) return {};
-        return QStringLiteral("%1%2 %").arg(*change > 0 ? QStringLiteral("+") : QString()).arg(*change, 0, 'f', 1);
+        // Kept left to right, so the sign stays before the number.
+        return QStringLiteral("\u2066%1%2 %\u2069").arg(*change > 0 ? QStringLiteral("+") : QString()).arg(*change, 0, 'f', 1);
       }
       default: return {};
     }
   }
-  if (role == Qt::ForegroundRole && index.column() == Status && !r->ok) return QBrush(QColor(170, 0, 0));
+  if (role == Qt::ForegroundRole && index.column() == Status && !r->ok) return QBrush(QColor(255, 140, 140));
+  if (role == Qt::ForegroundRole && index.column() == Change && marked(*r)) return QBrush(QColor(40, 20, 0));
   if (role == Qt::BackgroundRole && index.column() == Change && marked(*r)) {
     return QBrush(*changePercent(*r) > 0 ? QColor(255, 236, 179) : QColor(255, 205, 210));
   }

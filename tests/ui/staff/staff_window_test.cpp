@@ -236,8 +236,8 @@ class StaffWindowTest : public QObject, private WindowSession {
     QCOMPARE(d->component("San"), 20182500.0);
     const double before = s.records()->currentDecree("101", 1403)->component("Koll");
     const QString change = cell(s, 0, StaffModel::Change);
-    QVERIFY2(change.startsWith(u'+'), qPrintable(change));
-    QCOMPARE(change, QStringLiteral("+%1 %").arg((d->component("Koll") - before) / before * 100, 0, 'f', 1));
+    QVERIFY2(change.contains(u'+'), qPrintable(change));
+    QCOMPARE(change, QStringLiteral("\u2066+%1 %\u2069").arg((d->component("Koll") - before) / before * 100, 0, 'f', 1));
     // Marked beyond the threshold, not within it.
     const StaffModel::Row* row = s.model()->rowAt(0);
     s.findChild<QDoubleSpinBox*>("thresholdSpin")->setValue(1000);

@@ -1,8 +1,10 @@
 // The staff window over a records file holding one year of N employees:
 //   BM_OpenYear      the year chosen: its rows read and the table shown
 //   BM_RecomputeYear every decree of the year computed again with changed
-//                    base data and stored as corrections, then shown
-//   BM_ComputeYear   the computing alone, without the file
+//                    base data and shown, as typing into a base-data box
+//                    does (the first keystroke also reads the year's inputs:
+//                    BM_RecomputeYearFirst)
+//   BM_SaveYear      the same stored: every decree a correction, then shown
 // Runs headless (QT_QPA_PLATFORM=offscreen unless set).
 #include <benchmark/benchmark.h>
 
@@ -77,29 +79,51 @@ void BM_RecomputeYear(benchmark::State& st) {
   StaffWindow window(calculator);
   window.openRecords(path);
   window.showYear(1403);
+  window.recomputeYear(kBase);  // reads the year's inputs
   int round = 0;
   for (auto _ : st) {
     vestara::calc::BaseDataLines base = kBase;
     base[0] = std::to_string(90000 + ++round);  // a new year coefficient: every decree changes
-    window.saveBaseData(base);
+    window.recomputeYear(base);
   }
+  if (window.model()->rowAt(0)->total == 0) st.SkipWithError("nothing computed");
   st.SetItemsProcessed(st.iterations() * st.range(0));
   fs::remove_all(path.parent_path());
 }
 BENCHMARK(BM_RecomputeYear)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ComputeYear(benchmark::State& st) {
+void BM_RecomputeYearFirst(benchmark::State& st) {
   const fs::path path = makeFile(static_cast<int>(st.range(0)));
-  std::string reason;
-  auto records = Records::open(path, reason);
-  const auto year = records->currentDecrees(1403);
+  NoCalculator calculator;
+  StaffWindow window(calculator);
+  window.openRecords(path);
   for (auto _ : st) {
-    for (const auto& e : year) benchmark::DoNotOptimize(computeDecree(e.employee.number, 1403, kBase, e.decree.inputs));
+    st.PauseTiming();
+    window.showYear(1403);  // forgets the inputs read before
+    st.ResumeTiming();
+    window.recomputeYear(kBase);
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
   fs::remove_all(path.parent_path());
 }
-BENCHMARK(BM_ComputeYear)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecomputeYearFirst)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveYear(benchmark::State& st) {
+  const fs::path path = makeFile(static_cast<int>(st.range(0)));
+  NoCalculator calculator;
+  StaffWindow window(calculator);
+  window.openRecords(path);
+  window.showYear(1403);
+  int round = 0;
+  for (auto _ : st) {
+    vestara::calc::BaseDataLines base = kBase;
+    base[0] = std::to_string(90000 + ++round);
+    window.saveBaseData(base);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+  fs::remove_all(path.parent_path());
+}
+BENCHMARK(BM_SaveYear)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -341,6 +341,22 @@ void Records::forEachCurrent(int year, const std::function<void(YearEntry&)>& on
   });
 }
 
+void Records::forEachCurrentInputs(int year,
+                                   const std::function<void(const std::string&, InputTexts&)>& onEntry) {
+  guarded([&] {
+    std::string sql = "SELECT employee";
+    for (Control c : inputControls()) sql += ", " + std::string(calc::controlName(c));
+    sql += " FROM current_decrees WHERE year = ? ORDER BY employee";
+    sql::Statement st(*db_, sql);
+    st.bind(1, year);
+    InputTexts inputs(inputControls().size());
+    while (st.step()) {
+      for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = st.text(static_cast<int>(i) + 1);
+      onEntry(st.text(0), inputs);
+    }
+  });
+}
+
 void Records::forEachSummary(int year, const std::function<void(YearSummary&)>& onEntry) {
   guarded([&] {
     sql::Statement st(*db_,

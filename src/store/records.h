@@ -99,6 +99,8 @@ class Records {
   /// The year's current decrees in personnel-number order.
   void forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry);
   std::vector<YearEntry> currentDecrees(int year);
+  /// Only the inputs of the year's current decrees, in the same order.
+  void forEachCurrentInputs(int year, const std::function<void(const std::string& number, InputTexts&)>& onEntry);
   /// The same in brief, for long lists.
   void forEachSummary(int year, const std::function<void(YearSummary&)>& onEntry);
   std::int64_t currentCount(int year);

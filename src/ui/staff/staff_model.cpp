@@ -72,6 +72,10 @@ void StaffModel::setThreshold(double percent) {
   if (fetched_ > 0) emit dataChanged(index(0, Change), index(fetched_ - 1, Change));
 }
 
+void StaffModel::resultsChanged() {
+  if (fetched_ > 0) emit dataChanged(index(0, Mode), index(fetched_ - 1, Change));
+}
+
 const StaffModel::Row* StaffModel::rowAt(int row) const {
   if (row < 0 || row >= fetched_) return nullptr;
   return &rows_[static_cast<std::size_t>(visible_[static_cast<std::size_t>(row)])];

@@ -46,6 +46,11 @@ class StaffModel : public QAbstractTableModel {
   /// percent, either way, is marked.
   void setThreshold(double percent);
 
+  /// Every row of the year in personnel-number order, filter or not, for
+  /// writing results computed elsewhere into; call `resultsChanged` after.
+  std::vector<Row>& allRows() { return rows_; }
+  void resultsChanged();
+
   const Row* rowAt(int row) const;
   int totalRows() const { return static_cast<int>(rows_.size()); }
   int matchingRows() const { return static_cast<int>(visible_.size()); }

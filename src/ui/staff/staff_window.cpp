@@ -17,6 +17,7 @@
 
 #include "batch/records_run.h"
 #include "calc/pass.h"
+#include "calc/text_forms.h"
 #include "batch/batch_pdf.h"
 #include "report/report_fill.h"
 #include "report/report_pdf.h"
@@ -66,6 +67,10 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
     auto* edit = new QLineEdit(this);
     edit->setObjectName(fromUtf8(row.name));
     label->setBuddy(edit);
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+      recomputeYear(baseDataInBoxes());
+      ui_->baseGroup->setTitle(QStringLiteral("اطلاعات پایه سال %1 (تغییر کرده و ذخیره نشده)").arg(year_));
+    });
     const int r = static_cast<int>(i) % 4;
     const int c = static_cast<int>(i) / 4 * 2;
     ui_->baseGrid->addWidget(label, r, c);
@@ -192,7 +197,6 @@ void StaffWindow::showYear(int year) {
     year_ = year;
     ui_->yearBox->setCurrentIndex(ui_->yearBox->findData(year));
     setBaseDataInBoxes(*base);
-    ui_->baseGroup->setTitle(QStringLiteral("اطلاعات پایه سال %1").arg(year));
     reloadTable();
   } catch (const vestara::store::StoreError& e) {
     say(QString::fromUtf8(e.what()));
@@ -205,6 +209,9 @@ void StaffWindow::reloadTable() {
     return;
   }
   model_->load(*records_, year_);
+  yearInputs_.clear();
+  yearInputsRead_ = false;
+  ui_->baseGroup->setTitle(QStringLiteral("اطلاعات پایه سال %1").arg(year_));
   ui_->countLabel->setText(QStringLiteral("%1 از %2").arg(model_->matchingRows()).arg(model_->totalRows()));
 }
 
@@ -257,6 +264,38 @@ QString StaffWindow::removeEmployee(const std::string& number) {
     reloadTable();
     return {};
   });
+}
+
+void StaffWindow::recomputeYear(const vestara::calc::BaseDataLines& base) {
+  if (!records_ || year_ == 0) return;
+  auto& rows = model_->allRows();
+  if (!yearInputsRead_) {
+    try {
+      yearInputs_.clear();
+      yearInputs_.reserve(rows.size());
+      records_->forEachCurrentInputs(
+          year_, [&](const std::string&, vestara::store::InputTexts& inputs) { yearInputs_.push_back(inputs); });
+    } catch (const vestara::store::StoreError& e) {
+      say(QString::fromUtf8(e.what()));
+      return;
+    }
+    yearInputsRead_ = true;
+  }
+  if (yearInputs_.size() != rows.size()) return;  // changed under us: the next load reads both again
+  vestara::calc::PlainControls opened;
+  for (std::size_t i = 0; i < base.size(); ++i) opened.setText(vestara::calc::kBaseDataControls[i], base[i]);
+  vestara::calc::State state;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    vestara::calc::PlainControls controls = opened;
+    vestara::store::applyInputs(yearInputs_[i], controls);
+    const vestara::calc::Outcome outcome = vestara::calc::runPass(state, controls);
+    StaffModel::Row& row = rows[i];
+    row.ok = outcome.ok();
+    row.total = row.ok ? state.Koll : 0;
+    row.totalText = row.ok ? vestara::calc::totalText(state.Koll) : std::string();
+    row.failure = row.ok ? std::string() : outcome.message;
+  }
+  model_->resultsChanged();
 }
 
 QString StaffWindow::saveBaseData(const vestara::calc::BaseDataLines& base) {

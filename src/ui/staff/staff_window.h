@@ -58,6 +58,12 @@ class StaffWindow : public QWidget {
   // nothing, an empty text when it did.
   QString saveEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs);
   QString removeEmployee(const std::string& number);
+  /// Computes every decree of the year again with `base` and shows the
+  /// results in the table, storing nothing (the base-data boxes call it as
+  /// they are typed into).
+  void recomputeYear(const vestara::calc::BaseDataLines& base);
+  /// Stores `base` as the year's and every decree that comes out different
+  /// as a correction.
   QString saveBaseData(const vestara::calc::BaseDataLines& base);
   QString openInCalculator(const std::string& number);
   QString saveFromCalculator();
@@ -99,6 +105,10 @@ class StaffWindow : public QWidget {
   StaffModel* model_;
   std::unique_ptr<vestara::store::Records> records_;
   int year_ = 0;
+  // The inputs of the year's current decrees, in the table's full order,
+  // read when the year is first computed again.
+  std::vector<vestara::store::InputTexts> yearInputs_;
+  bool yearInputsRead_ = false;
   // The employee and year last opened in the calculator.
   std::optional<std::pair<std::string, int>> pending_;
 };

@@ -66,6 +66,12 @@ class StaffWindowTest : public QObject, private WindowSession {
     QCOMPARE(s.saveEmployee({"300", "رضا کریمی", ""}, inputs(13, "93000000", "15200000", "60")), QString());
   }
 
+  std::optional<InputTexts> inputsOf(StaffWindow& s, const std::string& number) {
+    auto d = s.records()->currentDecree(number, s.year());
+    if (!d) return std::nullopt;
+    return d->inputs;
+  }
+
   QString cell(StaffWindow& s, int row, int column) {
     return s.model()->data(s.model()->index(row, column), Qt::DisplayRole).toString();
   }
@@ -245,6 +251,34 @@ class StaffWindowTest : public QObject, private WindowSession {
     s.findChild<QDoubleSpinBox*>("thresholdSpin")->setValue(1);
     QVERIFY(s.model()->marked(*row));
     QVERIFY(s.model()->data(s.model()->index(0, StaffModel::Change), Qt::BackgroundRole).isValid());
+  }
+
+  // Typing into a base-data box computes the year again at once, storing
+  // nothing; saving stores every changed decree as a correction.
+  void baseDataEditsRecomputeTheYear() {
+    StaffWindow& s = staff();
+    addThree(s);
+    const QString before = cell(s, 0, StaffModel::Total);
+    auto* coefficient = s.findChild<QLineEdit*>("Edit11");
+    QVERIFY(coefficient);
+    coefficient->setFocus();
+    coefficient->end(false);
+    QTest::keyClick(coefficient, Qt::Key_Backspace);  // 90000 -> 9000
+    const QString preview = cell(s, 0, StaffModel::Total);
+    QVERIFY(preview != before);
+    auto base = kBase1403;
+    base[0] = "9000";
+    QCOMPARE(preview, u8(vestara::store::computeDecree("101", 1403, base, *inputsOf(s, "101")).total));
+    QCOMPARE(s.records()->history("101").size(), 1u);
+    QCOMPARE(s.records()->yearBase(1403), kBase1403);
+
+    QCOMPARE(s.saveBaseData(s.baseDataInBoxes()), QString());
+    QCOMPARE(s.records()->yearBase(1403), base);
+    QCOMPARE(s.records()->history("101").size(), 2u);
+    QCOMPARE(cell(s, 0, StaffModel::Total), preview);
+    // Saving the same again adds nothing.
+    QCOMPARE(s.saveBaseData(base), QString());
+    QCOMPARE(s.records()->history("101").size(), 2u);
   }
 
   // The search box filters by name or number as it is typed into.

@@ -21,6 +21,7 @@
 #include "batch/batch_pdf.h"
 #include "report/report_fill.h"
 #include "report/report_pdf.h"
+#include "ui/report/unit2.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/staff_model.h"
 #include "ui_staff_window.h"
@@ -116,6 +117,11 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
   connect(ui_->importButton, &QPushButton::clicked, this, &StaffWindow::importClicked);
   connect(ui_->exportButton, &QPushButton::clicked, this, &StaffWindow::exportClicked);
   connect(ui_->pdfButton, &QPushButton::clicked, this, &StaffWindow::pdfClicked);
+  connect(ui_->printButton, &QPushButton::clicked, this, [this] {
+    if (auto number = selectedNumber()) {
+      if (const QString failure = printDecree(*number); !failure.isEmpty()) say(failure);
+    }
+  });
   setEnabled(true);
 }
 
@@ -405,39 +411,52 @@ QString StaffWindow::exportRoster(const fs::path& path) {
   });
 }
 
+std::optional<StaffWindow::Printable> StaffWindow::printable(const std::string& number) {
+  const auto decree = records_->currentDecree(number, year_);
+  const auto employee = records_->employee(number);
+  if (!decree || !employee || !decree->ok()) return std::nullopt;
+  // The page is drawn from a pass over the stored inputs, which gives the
+  // stored components again; the name comes from the record.
+  Printable p;
+  const auto base = records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{});
+  for (std::size_t i = 0; i < base.size(); ++i) p.controls.setText(vestara::calc::kBaseDataControls[i], base[i]);
+  vestara::store::applyInputs(decree->inputs, p.controls);
+  if (!vestara::calc::runPass(p.state, p.controls).ok()) return std::nullopt;
+  p.name = employee->name;
+  return p;
+}
+
 QString StaffWindow::writePdfs(const fs::path& dir, const std::vector<std::string>& numbers,
                                const std::function<bool(int)>& progress) {
   return guarded([&]() -> QString {
-    const auto base = records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{});
     int done = 0;
     for (const std::string& number : numbers) {
       if (progress && !progress(done)) return {};
-      const auto decree = records_->currentDecree(number, year_);
-      const auto employee = records_->employee(number);
-      if (!decree || !employee || !decree->ok()) {
-        ++done;
-        continue;
-      }
-      // The decree is drawn from a pass over its stored inputs, which gives
-      // the stored components again; the name comes from the record.
-      vestara::calc::PlainControls controls;
-      for (std::size_t i = 0; i < base.size(); ++i) controls.setText(vestara::calc::kBaseDataControls[i], base[i]);
-      vestara::store::applyInputs(decree->inputs, controls);
-      vestara::calc::State state;
-      if (!vestara::calc::runPass(state, controls).ok()) {
-        ++done;
-        continue;
-      }
-      vestara::report::ShownControls shown(controls, state, employee->name);
-      vestara::report::ReportPage page;
-      const auto filled = vestara::report::fillPage(page, shown, vestara::report::ReportAmounts::from(state));
-      if (!filled.ok()) return filled.message;
-      const QString path = fromUtf8((dir / pdfName(number, employee->name).toStdString()).string());
-      if (const QString failure = vestara::report::writePdf(page, path); !failure.isEmpty()) return failure;
       ++done;
+      const auto p = printable(number);
+      if (!p) continue;  // a decree that does not compute has no report
+      vestara::report::ReportPage page;
+      page.setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
+      const vestara::report::ShownControls shown(p->controls, p->state, p->name);
+      const auto filled = vestara::report::fillPage(page, shown, vestara::report::ReportAmounts::from(p->state));
+      if (!filled.ok()) return filled.message;
+      const QString path = fromUtf8((dir / pdfName(number, p->name).toStdString()).string());
+      if (const QString failure = vestara::report::writePdf(page, path); !failure.isEmpty()) return failure;
     }
     if (progress) progress(done);
     return {};
+  });
+}
+
+QString StaffWindow::printDecree(const std::string& number) {
+  return guarded([&]() -> QString {
+    const auto p = printable(number);
+    if (!p) return QStringLiteral("این کارمند در سال %1 حکمی ندارد که محاسبه شده باشد.").arg(year_);
+    if (!report_) report_ = std::make_unique<TForm2>();
+    report_->setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
+    const vestara::report::ShownControls shown(p->controls, p->state, p->name);
+    const auto filled = report_->openReport(shown, vestara::report::ReportAmounts::from(p->state));
+    return filled.ok() ? QString() : filled.message;
   });
 }
 

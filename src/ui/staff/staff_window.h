@@ -16,11 +16,13 @@
 #include <optional>
 #include <vector>
 
+#include "calc/state.h"
 #include "store/records.h"
 #include "ui/staff/calculator_link.h"
 
 class QLineEdit;
 class StaffModel;
+class TForm2;
 namespace Ui {
 class StaffWindow;
 }
@@ -74,6 +76,9 @@ class StaffWindow : public QWidget {
   /// is told each one done and may stop the run by returning false.
   QString writePdfs(const std::filesystem::path& dir, const std::vector<std::string>& numbers,
                     const std::function<bool(int done)>& progress = {});
+  /// Opens the report's preview of the employee's decree, named from the record.
+  QString printDecree(const std::string& number);
+  TForm2* reportWindow() const { return report_.get(); }
   QString showHistoryEntry(const vestara::store::Decree& decree);
 
   // The buttons.
@@ -98,12 +103,19 @@ class StaffWindow : public QWidget {
   void editEmployee(const std::optional<std::string>& number);
   template <typename F>
   QString guarded(F&& f);
+  struct Printable {
+    vestara::calc::PlainControls controls;  // as the pass left them
+    vestara::calc::State state;
+    std::string name;
+  };
+  std::optional<Printable> printable(const std::string& number);
 
   CalculatorLink& calculator_;
   std::unique_ptr<Ui::StaffWindow> ui_;
   std::array<QLineEdit*, 7> baseEdits_{};
   StaffModel* model_;
   std::unique_ptr<vestara::store::Records> records_;
+  std::unique_ptr<TForm2> report_;  // the preview of "print"
   int year_ = 0;
   // The inputs of the year's current decrees, in the table's full order,
   // read when the year is first computed again.

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "store/records.h"
+#include "ui/report/unit2.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/staff_model.h"
 #include "ui/staff/staff_window.h"
@@ -345,6 +346,27 @@ class StaffWindowTest : public QObject, private WindowSession {
     QVERIFY(QDir().mkpath(pdfs));
     QCOMPARE(s.writePdfs(pdfs.toStdString(), {"101", "205", "300"}, [](int done) { return done < 1; }), QString());
     QCOMPARE(QDir(pdfs).entryList(QDir::Files).size(), 1);
+  }
+
+  // Print: the report's preview of a stored decree, in its allowance mode,
+  // with the name from the record (the calculator's name box is not used).
+  void printTakesTheNameFromTheRecord() {
+    StaffWindow& s = staff();
+    InputTexts makhsus = inputs(6, "58000000", "7500000", "40");
+    vestara::store::inputText(makhsus, Control::RadioButton2) = "1";
+    vestara::store::inputText(makhsus, Control::Edit6) = "0";
+    vestara::store::inputText(makhsus, Control::Edit10) = "30";
+    QCOMPARE(s.saveEmployee({"205", "مریم احمدی", ""}, makhsus), QString());
+    QCOMPARE(w_->Edit1->text(), QString());
+    QCOMPARE(s.printDecree("205"), QString());
+    QVERIFY(s.reportWindow() && s.reportWindow()->preview());
+    const auto& page = s.reportWindow()->page();
+    bool named = false;
+    for (const auto& label : page.labels()) named = named || label.text == QStringLiteral("مریم احمدی");
+    QVERIFY(named);
+    QCOMPARE(page.label(u"QRLabel31")->text, QStringLiteral("درصد فوق العاده مخصوص:"));
+    s.reportWindow()->preview()->close();
+    QVERIFY(!s.printDecree("999").isEmpty());
   }
 };
 

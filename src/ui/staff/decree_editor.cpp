@@ -107,6 +107,12 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
     }
     w->setObjectName(fromUtf8(row.name));
     widgets_[static_cast<std::size_t>(c)] = w;
+    if (c == Control::CheckBox1) {
+      // Hidden in the main window too: kept as stored, never shown.
+      w->setParent(holder);
+      w->hide();
+      continue;
+    }
     const int gridRow = cell / 2;
     const int gridColumn = (cell % 2) * 2;
     if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::Radio) {
@@ -161,7 +167,7 @@ void DecreeEditor::recompute() {
     outcome_->setStyleSheet(QString());
     outcome_->setText(QStringLiteral("جمع کل حکم: ") + fromUtf8(decree_.total));
   } else {
-    outcome_->setStyleSheet(QStringLiteral("color: rgb(170, 0, 0);"));
+    outcome_->setStyleSheet(QStringLiteral("color: rgb(255, 140, 140);"));
     outcome_->setText(QStringLiteral("حکم محاسبه نمی‌شود: ") + fromUtf8(*decree_.failure));
   }
 }

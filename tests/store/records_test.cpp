@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "calc/fingerprint.h"
@@ -200,6 +201,36 @@ TEST_F(RecordsTest, AnOlderFileIsMigratedWithItsData) {
   ASSERT_TRUE(up);
   up->putYear(1404, kBase);
   EXPECT_EQ(up->currentCount(1404), 0);
+}
+
+// A writer that died in the middle of its transaction leaves a hot journal:
+// opening rolls it back and the file holds what was committed.
+TEST_F(RecordsTest, AJournalLeftByADeadWriterIsRolledBack) {
+  {
+    auto r = openOk();
+    r->putYear(1403, kBase);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    // A tiny cache spills changed pages into the file before the commit.
+    sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE years SET Edit11 = 'x';", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string sql = "INSERT INTO employees(number, name) VALUES ('" + std::to_string(i) + "', '" +
+                              std::string(300, 'n') + "')";
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    ::_exit(0);  // no rollback, no close: as if killed
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(fs::exists(path.string() + "-journal"));
+  auto r = openOk();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->yearBase(1403), kBase);
+  EXPECT_FALSE(r->employee("0"));
 }
 
 TEST_F(RecordsTest, AnEmptyFileBecomesARecordsFile) {

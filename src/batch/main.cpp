@@ -1,4 +1,5 @@
 // vestara-batch [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch --columns
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "batch.h"
+#include "columns.h"
 #if VESTARA_BATCH_PDF
 #include "ui/report/batch_pdf.h"
 #endif
@@ -34,7 +36,10 @@ int main(int argc, char** argv) {
   std::string pdfDir;
   app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
 #endif
-  app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names")->required();
+  bool listColumns = false;
+  app.add_flag("--columns", listColumns, "print the table of the roster's columns and what they accept");
+  app.add_option("ROSTER", roster, "roster CSV with a header row of column names (see --columns)");
+  app.footer("A column is named by its control name or its Persian header; --columns lists them.");
 
   try {
     app.parse(argc, argv);
@@ -42,6 +47,15 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "vestara-batch: " << e.what() << " (see --help)\n";
+    return vestara::batch::kCannotRun;
+  }
+
+  if (listColumns) {
+    std::cout << vestara::batch::columnsTable();
+    return std::cout.flush() ? vestara::batch::kAllOk : vestara::batch::kCannotRun;
+  }
+  if (roster.empty()) {
+    std::cerr << "vestara-batch: ROSTER is required (see --help)\n";
     return vestara::batch::kCannotRun;
   }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "calc/window_rules.h"
+#include "columns.h"
 
 namespace vestara::batch {
 namespace {
@@ -180,16 +181,26 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
                                                        RosterError& error) {
   RosterColumns cols;
   for (const auto& name : header) {
-    const auto c = calc::controlByName(name);
-    if (!c || !calc::isSettable(*c)) {
-      error.reason = "unknown column " + quotedForMessage(name);
+    const RosterColumn* column = columnByHeader(name);
+    if (column == nullptr) {
+      error.reason = "unknown column " + quotedForMessage(name) + "; nearest:";
+      const char* sep = " ";
+      for (const std::string& near : nearestHeaders(name, 3)) {
+        error.reason += sep + quotedForMessage(near);
+        sep = ", ";
+      }
+      error.reason += " (vestara-batch --columns lists them all)";
       return std::nullopt;
     }
-    if (std::find(cols.columns_.begin(), cols.columns_.end(), *c) != cols.columns_.end()) {
-      error.reason = "column " + quotedForMessage(name) + " appears twice";
+    const auto earlier = std::find(cols.columns_.begin(), cols.columns_.end(), column->control);
+    if (earlier != cols.columns_.end()) {
+      const std::string& first = header[static_cast<std::size_t>(earlier - cols.columns_.begin())];
+      error.reason = first == name ? "column " + quotedForMessage(name) + " appears twice"
+                                   : "columns " + quotedForMessage(first) + " and " + quotedForMessage(name) +
+                                         " name the same input";
       return std::nullopt;
     }
-    cols.columns_.push_back(*c);
+    cols.columns_.push_back(column->control);
   }
   return cols;
 }

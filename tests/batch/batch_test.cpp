@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "batch/columns.h"
 #include "batch/roster.h"
 #include "calc/base_data.h"
 
@@ -197,6 +198,10 @@ TEST_F(BatchTest, ProblemsWithTheWholeFileStopTheRunAndLeaveNoOutput) {
       {"unknown column", "Edit1,Edit99\n", "unknown column \"Edit99\""},
       {"a result is no input", "Edit1,E16\n", "unknown column \"E16\""},
       {"duplicate column", "Edit1,Edit5,Edit5\n", "column \"Edit5\" appears twice"},
+      {"unknown Persian header", "نام,ComboBox2\n",
+       "unknown column \"نام\"; nearest: \"نام و نام خانوادگی پرسنل\", "},
+      {"one input named twice", "Edit5,درصد فوق العاده شغل\n",
+       "columns \"Edit5\" and \"درصد فوق العاده شغل\" name the same input"},
       {"empty file", "", "empty"},
       {"unbalanced quote", "Edit1\n\"open\n", "record 2"},
       {"stray quote", "Edit1\nab\"c\n", "record 2"},
@@ -311,6 +316,14 @@ TEST_F(BatchProgram, ReadsInfoIniOfTheCurrentDirectoryAndNeverWritesIt) {
   EXPECT_EQ(err, "");
   EXPECT_EQ(read(dir / "info.ini"), kBase);
   EXPECT_EQ(fs::last_write_time(dir / "info.ini"), before);
+}
+
+TEST_F(BatchProgram, ListsTheColumns) {
+  std::string out, err;
+  EXPECT_EQ(exec("--columns", out, err), 0) << err;
+  EXPECT_EQ(out, columnsTable());
+  EXPECT_EQ(exec("--help", out, err), 0);
+  EXPECT_NE(out.find("--columns"), std::string::npos);
 }
 
 TEST_F(BatchProgram, CannotStartWithOneLineOnStandardError) {

@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "calc/state.h"
 #include "calc/text_forms.h"
 #include "csv_writer.h"
+#include "cells.h"
 #include "roster.h"
 
 namespace vestara::batch {
@@ -80,10 +82,14 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       writeHeader(writer);
       return std::nullopt;
     }
+    // A spreadsheet's empty rows (bare separators) are no employees.
+    if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
+      return std::nullopt;
+    }
     const std::string row = std::to_string(++rowNumber);
     calc::PlainControls controls = opened;
     auto bad = columns->apply(cells, controls);
-    if (problem) bad = problem;
+    if (problem) bad = columns->problemMessage(*problem);
     if (bad) {
       anyError = true;
       writeError(writer, row, controls.text(Control::Edit1), *bad);
@@ -97,7 +103,9 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       writeOk(writer, row, name, state);
     } else {
       anyError = true;
-      writeError(writer, row, name, outcome.message);
+      writeError(writer, row, name,
+                 outcome.stop == calc::Stop::Conversion ? columns->conversionMessage(outcome, cells, controls)
+                                                        : outcome.message);
     }
     if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls});
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "calc/window_rules.h"
+#include "cells.h"
 #include "columns.h"
 
 namespace vestara::batch {
@@ -48,6 +49,10 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
+// A record's problem: "cell 3 is longer than 1 MiB".
+constexpr std::string_view kLongCell = "cell ";
+constexpr std::string_view kLongCellEnd = " is longer than 1 MiB";
+
 struct ParseState {
   std::vector<std::string> record;
   const RecordHandler* onRecord;
@@ -60,7 +65,7 @@ struct ParseState {
 void onField(void* data, std::size_t len, void* user) {
   auto& st = *static_cast<ParseState*>(user);
   if (st.cellCut || len > kMaxCellBytes) {
-    if (!st.problem) st.problem = "cell " + std::to_string(st.record.size() + 1) + " is longer than 1 MiB";
+    if (!st.problem) st.problem = std::string(kLongCell) + std::to_string(st.record.size() + 1) + std::string(kLongCellEnd);
     st.cellCut = false;
     st.record.emplace_back();
     return;
@@ -90,19 +95,21 @@ void onRecordEnd(int, void* user) {
 // spaces a clerk left around a number.
 int noSpace(unsigned char) { return 0; }
 
-std::optional<bool> checkCell(std::string_view cell, bool& given) {
-  given = !cell.empty();
-  if (cell.empty()) return false;
-  if (cell == "0") return false;
-  if (cell == "1") return true;
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::string quotedForMessage(std::string_view text) {
+std::string cellMessage(Control c, std::string_view cell, std::string_view complaint) {
+  std::string out = "ستون ";
+  out += quotedForMessage(messageHeader(c));
+  out += ": ";
+  out += quotedForMessage(cell, '\'');
+  out += ' ';
+  out += complaint;
+  return out;
+}
+
+std::string quotedForMessage(std::string_view text, char quote) {
   constexpr std::size_t kLongest = 80;  // bytes of `text` shown
-  std::string out = "\"";
+  std::string out(1, quote);
   std::size_t i = 0;
   while (i < text.size()) {
     // A character is shown whole or not at all: a cut never leaves half of
@@ -129,7 +136,7 @@ std::string quotedForMessage(std::string_view text) {
     }
   }
   if (i < text.size()) out += "...";
-  out += '"';
+  out += quote;
   return out;
 }
 
@@ -208,49 +215,50 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
 std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& cells,
                                                 calc::PlainControls& controls) const {
   if (cells.size() != columns_.size()) {
-    return "the row has " + std::to_string(cells.size()) + " cells, the header has " +
-           std::to_string(columns_.size());
+    return "این ردیف " + std::to_string(cells.size()) + " خانه دارد و سطر عنوان " +
+           std::to_string(columns_.size()) + " خانه";
   }
   bool adjustmentTicked = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Control c = columns_[i];
     const std::string& cell = cells[i];
-    const std::string_view name = calc::controlName(c);
     switch (calc::controlKind(c)) {
       case ControlKind::BaseDataEdit:
       case ControlKind::InputEdit:
+        controls.setText(c, numberCell(cell));
+        break;
       case ControlKind::NameEdit:
       case ControlKind::Result:
         controls.setText(c, cell);
         break;
       case ControlKind::CheckBox:
       case ControlKind::Radio: {
-        bool given = false;
-        const auto on = checkCell(cell, given);
-        if (!on) return std::string(name) + ": '" + cell + "' is not 0 or 1";
-        if (!given) break;  // the state the window opens with
-        controls.setChecked(c, *on);
-        if (c == Control::CheckBox4 && *on) adjustmentTicked = true;
+        std::optional<bool> ticked;
+        if (!yesNoCell(cell, ticked)) return cellMessage(c, cell, "یکی از 1، 0، بله، خیر، true، false نیست");
+        if (!ticked) break;  // the state the window opens with
+        controls.setChecked(c, *ticked);
+        if (c == Control::CheckBox4 && *ticked) adjustmentTicked = true;
         break;
       }
       case ControlKind::Combo: {
-        if (cell.empty()) {
+        if (isBlankCell(cell)) {
           controls.select(c, -1);
           break;
         }
-        const bool group = c == Control::ComboBox2;
-        const int items = group ? calc::kGroupCount : static_cast<int>(calc::kInsuranceFunds.size());
-        const int first = group ? 1 : 0;
+        if (c == Control::ComboBox3) {
+          const auto fund = fundCell(cell);
+          if (!fund) return cellMessage(c, cell, "یکی از 0، 1، سازمان بازنشستگی، تامین اجتماعی نیست");
+          controls.select(c, *fund);
+          break;
+        }
+        const std::string group = numberCell(cell);
         int value = -1;
-        if (cell.size() <= 2 && std::all_of(cell.begin(), cell.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
-            !(cell.size() == 2 && cell[0] == '0')) {
-          value = std::stoi(cell);
+        if (group.size() <= 2 && std::all_of(group.begin(), group.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+            !(group.size() == 2 && group[0] == '0')) {
+          value = std::stoi(group);
         }
-        if (value < first || value >= first + items) {
-          return std::string(name) + ": '" + cell +
-                 (group ? "' is not a group from 1 to 20" : "' is not 0 or 1");
-        }
-        controls.select(c, value - first);
+        if (value < 1 || value > calc::kGroupCount) return cellMessage(c, cell, "گروهی از 1 تا 20 نیست");
+        controls.select(c, value - 1);
         break;
       }
     }
@@ -260,6 +268,31 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
   // The percentage of the mode not chosen is held at "0".
   controls.setText(calc::allowanceMode(controls.isChecked(Control::RadioButton2)).heldAtZero, "0");
   return std::nullopt;
+}
+
+}  // namespace vestara::batch
+
+namespace vestara::batch {
+
+std::string RosterColumns::conversionMessage(const calc::Outcome& outcome, const std::vector<std::string>& cells,
+                                             const calc::Controls& controls) const {
+  const auto it = std::find(columns_.begin(), columns_.end(), outcome.focus);
+  const std::string cell = it != columns_.end() && static_cast<std::size_t>(it - columns_.begin()) < cells.size()
+                               ? cells[static_cast<std::size_t>(it - columns_.begin())]
+                               : controls.text(outcome.focus);
+  const bool whole = outcome.message.ends_with("is not a valid integer value");
+  return cellMessage(outcome.focus, cell, whole ? "عدد صحیح نیست" : "عدد نیست");
+}
+
+std::string RosterColumns::problemMessage(const std::string& problem) const {
+  if (problem.starts_with(kLongCell) && problem.ends_with(kLongCellEnd)) {
+    const std::string number = problem.substr(kLongCell.size(), problem.size() - kLongCell.size() - kLongCellEnd.size());
+    const std::size_t index = std::stoul(number) - 1;
+    const std::string_view header =
+        index < columns_.size() ? messageHeader(columns_[index]) : std::string_view(number);
+    return "ستون " + quotedForMessage(header) + ": خانه بیش از 1 مگابایت است";
+  }
+  return problem;
 }
 
 }  // namespace vestara::batch

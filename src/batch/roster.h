@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "calc/controls.h"
+#include "calc/pass.h"
 
 namespace vestara::batch {
 
-/// `text` in double quotes for a one-line message: control characters and
-/// bytes that are not UTF-8 are escaped, and a very long text is cut short
-/// between characters.
-std::string quotedForMessage(std::string_view text);
+/// `text` in double quotes (or `quote`) for a one-line message: control
+/// characters and bytes that are not UTF-8 are escaped, and a very long text
+/// is cut short between characters.
+std::string quotedForMessage(std::string_view text, char quote = '"');
+
+/// A row's message about one cell: «ستون "<Persian header>": '<cell>' <complaint>».
+std::string cellMessage(calc::Control c, std::string_view cell, std::string_view complaint);
 
 /// A problem with the file as a whole: the run cannot go on.
 struct RosterError {
@@ -51,6 +55,13 @@ class RosterColumns {
   /// when a cell cannot stand for its control; the row is then an error.
   std::optional<std::string> apply(const std::vector<std::string>& cells,
                                    calc::PlainControls& controls) const;
+
+  /// The row's message for a pass that stopped at a conversion: the column
+  /// by its Persian header and the cell as the roster gave it.
+  std::string conversionMessage(const calc::Outcome& outcome, const std::vector<std::string>& cells,
+                                const calc::Controls& controls) const;
+  /// The row's message for a record `readCsv` could not use.
+  std::string problemMessage(const std::string& problem) const;
 
   std::size_t size() const { return columns_.size(); }
 

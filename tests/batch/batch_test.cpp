@@ -123,7 +123,7 @@ TEST_F(BatchTest, ComputesEveryRowAndReportsTheFailedOnes) {
   EXPECT_EQ(cell(1, "E16"), "928,062,720 ریال");
 
   EXPECT_EQ(cell(2, "status"), "error");
-  EXPECT_EQ(cell(2, "message"), "'abc' is not a valid floating point value");
+  EXPECT_EQ(cell(2, "message"), "ستون \"حقوق مبنای حکم قبلی\": 'abc' عدد نیست");
   EXPECT_EQ(cell(2, "Koll"), "");
   EXPECT_EQ(cell(2, "E16"), "");
 }
@@ -134,7 +134,7 @@ TEST_F(BatchTest, CellsKeepTheirSpacesAndQuotedTexts) {
       "\"Rezaei, Ali \"\"Jr\"\"\",10,0,1,0,\" 5 \",50,100,2 \n"
       "b,10,0,1,0,5,50,100, 2\n");
   EXPECT_EQ(cell(1, "Edit1"), "Rezaei, Ali \"Jr\"");
-  EXPECT_EQ(cell(1, "message"), "'2 ' is not a valid integer value");
+  EXPECT_EQ(cell(1, "message"), "ستون \"تعداد گروه های تشویقی\": '2 ' عدد صحیح نیست");
   EXPECT_EQ(cell(2, "status"), "ok");
 }
 
@@ -144,13 +144,16 @@ TEST_F(BatchTest, RowCellsThatCannotStandForTheirControlAreRowErrors) {
     const char* value;
     const char* message;
   } const cases[] = {
-      {"ComboBox2", "21", "ComboBox2: '21' is not a group from 1 to 20"},
-      {"ComboBox2", "0", "ComboBox2: '0' is not a group from 1 to 20"},
-      {"ComboBox2", "07", "ComboBox2: '07' is not a group from 1 to 20"},
+      {"ComboBox2", "21", "ستون \"گروه مستخدم\": '21' گروهی از 1 تا 20 نیست"},
+      {"ComboBox2", "0", "ستون \"گروه مستخدم\": '0' گروهی از 1 تا 20 نیست"},
+      {"ComboBox2", "07", "ستون \"گروه مستخدم\": '07' گروهی از 1 تا 20 نیست"},
+      {"ComboBox2", "۲۱", "ستون \"گروه مستخدم\": '۲۱' گروهی از 1 تا 20 نیست"},
       {"ComboBox2", "", "گروه پایه پرسنل مورد نظر را برای سال جدید انتخاب کنید"},
-      {"ComboBox3", "2", "ComboBox3: '2' is not 0 or 1"},
+      {"ComboBox3", "2", "ستون \"نوع بیمه\": '2' یکی از 0، 1، سازمان بازنشستگی، تامین اجتماعی نیست"},
+      {"ComboBox3", "تامین", "ستون \"نوع بیمه\": 'تامین' یکی از 0، 1، سازمان بازنشستگی، تامین اجتماعی نیست"},
       {"ComboBox3", "", "سازمان بیمه ی پرسنل مورد نظر را انتخاب کنید"},
-      {"CheckBox11", "yes", "CheckBox11: 'yes' is not 0 or 1"},
+      {"CheckBox11", "yes",
+       "ستون \"مرد دارای همسر دائم یا زن سرپرست خانوار\": 'yes' یکی از 1، 0، بله، خیر، true، false نیست"},
   };
   for (const auto& c : cases) {
     std::string header = "EHGabl,EAGabl,Edit26,Edit5,Edit7";
@@ -163,7 +166,25 @@ TEST_F(BatchTest, RowCellsThatCannotStandForTheirControlAreRowErrors) {
     EXPECT_EQ(cell(1, "message"), c.message) << c.column << c.value;
   }
   EXPECT_EQ(runRoster("Edit1,ComboBox2\na\nb,1,2\n"), kSomeRowsFailed);
-  EXPECT_EQ(cell(1, "message"), "the row has 1 cells, the header has 2");
+  EXPECT_EQ(cell(1, "message"), "این ردیف 1 خانه دارد و سطر عنوان 2 خانه");
+}
+
+TEST_F(BatchTest, EmptyRowsAreSkippedAndMessagesNameTheColumnInPersian) {
+  EXPECT_EQ(runRoster("Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n"
+                      "a,10,0,1,0,5,50,100\n"
+                      ",,,,,,,\n"
+                      " , ,\t,,,,,\n"
+                      "b,10,0,1,0,5,12/5/1,100\n"
+                      ",,,,,,,\n"),
+            kSomeRowsFailed);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(cell(1, "status"), "ok");
+  EXPECT_EQ(cell(2, "row"), "2");
+  EXPECT_EQ(cell(2, "Edit1"), "b");
+  EXPECT_EQ(cell(2, "message"), "ستون \"درصد فوق العاده شغل\": '12/5/1' عدد نیست");
+  // A column the roster leaves out is named all the same, with the text the window had.
+  runRoster("ComboBox2,ComboBox3,EAGabl,Edit26,Edit5,Edit7\n10,0,0,5,50,100\n");
+  EXPECT_EQ(cell(1, "message"), "ستون \"حقوق مبنای حکم قبلی\": '' عدد نیست");
 }
 
 TEST_F(BatchTest, TogglesActAsInTheWindow) {
@@ -249,10 +270,10 @@ TEST_F(BatchTest, HostileCellsAreHandledLikeAnyOther) {
     std::string row;
     const char* message;
   } const cases[] = {
-      {"one byte too many", longest + "x" + rest, "cell 1 is longer than 1 MiB"},
-      {"10 MB", std::string(10 * 1024 * 1024, 'x') + rest, "cell 1 is longer than 1 MiB"},
+      {"one byte too many", longest + "x" + rest, "ستون \"نام و نام خانوادگی پرسنل\": خانه بیش از 1 مگابایت است"},
+      {"10 MB", std::string(10 * 1024 * 1024, 'x') + rest, "ستون \"نام و نام خانوادگی پرسنل\": خانه بیش از 1 مگابایت است"},
       {"quoted, doubled quotes", "a,\"" + std::string(3 * 1024 * 1024, '"') + "\",0,1,0,5,50,100\n",
-       "cell 2 is longer than 1 MiB"},
+       "ستون \"گروه مستخدم\": خانه بیش از 1 مگابایت است"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(runRoster(header + c.row + "b" + rest), kSomeRowsFailed) << c.name;
@@ -267,7 +288,7 @@ TEST_F(BatchTest, HostileCellsAreHandledLikeAnyOther) {
   // A NUL byte is a control character: trimmed away where inputs are trimmed.
   EXPECT_EQ(runRoster(header + "a,10,0,1\0,0,5,50,100\n"s), kAllOk);
   EXPECT_EQ(runRoster(header + "a,10,0,1,0,5\0,50,100\n"s), kSomeRowsFailed);
-  EXPECT_EQ(cell(1, "message"), "'5\0' is not a valid floating point value"s);
+  EXPECT_EQ(cell(1, "message"), "ستون \"درصد افزایش سنواتی\": '5\\x00' عدد نیست");
 }
 
 std::string repeated(const std::string& text, int times) {
@@ -379,7 +400,7 @@ TEST_F(BatchProgram, MemoryStaysFlatOverAHugeCell) {
   };
   const long small = peakKiB(1);
   const long huge = peakKiB(100);
-  EXPECT_NE(read(dir / "results.csv").find("cell 1 is longer than 1 MiB"), std::string::npos);
+  EXPECT_NE(read(dir / "results.csv").find("خانه بیش از 1 مگابایت است"), std::string::npos);
   EXPECT_LT(huge, small + 8 * 1024) << "peak KiB: " << small << " for a 1 MiB cell, " << huge << " for 100 MiB";
 }
 

@@ -1,3 +1,4 @@
+#include "batch/cells.h"
 #include "batch/columns.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,65 @@ TEST(RosterHeaders, TheReadmeShowsTheColumnsTable) {
   EXPECT_NE(readme.str().find(columnsTable()), std::string::npos)
       << "README.md's column table differs from vestara-batch --columns:\n"
       << columnsTable();
+}
+
+}  // namespace
+}  // namespace vestara::batch
+
+namespace vestara::batch {
+namespace {
+
+TEST(RosterCells, NumbersAsSpreadsheetsWriteThem) {
+  struct Case {
+    std::string cell;
+    std::string text;  // what the conversion reads
+  } const cases[] = {
+      {"72000000", "72000000"},
+      {"72,000,000", "72000000"},
+      {" 72,000,000 ", " 72000000 "},  // blanks around are kept for the as-typed conversions
+      {"۷۲٬۰۰۰٬۰۰۰", "72000000"},
+      {"٧٢,٠٠٠,٠٠٠٫٥", "72000000.5"},
+      {"1,234.", "1234."},
+      {"۱۲٫۵", "12.5"},
+      {"۷", "7"},
+      // Not groups of three: to the conversion as they stand (and fail there).
+      {"12,42", "12,42"},
+      {"1,2345", "1,2345"},
+      {"1234,567", "1234,567"},
+      {",123", ",123"},
+      {"-1,000", "-1,000"},
+      {"1,000.5.5", "1,000.5.5"},
+      {"1.2.3", "1.2.3"},
+      {"12/5", "12/5"},
+      {"abc", "abc"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numberCell(c.cell), c.text) << c.cell;
+}
+
+TEST(RosterCells, YesNoWordsAndFundNames) {
+  struct Case {
+    const char* cell;
+    bool valid;
+    std::optional<bool> ticked;
+  } const words[] = {
+      {"1", true, true},     {"0", true, false},      {"true", true, true},   {"TRUE", true, true},
+      {"False", true, false}, {"بله", true, true},    {"خیر", true, false},   {"خير", true, false},
+      {"", true, std::nullopt}, {"yes", false, std::nullopt}, {"2", false, std::nullopt},
+  };
+  for (const auto& w : words) {
+    std::optional<bool> ticked;
+    EXPECT_EQ(yesNoCell(w.cell, ticked), w.valid) << w.cell;
+    EXPECT_EQ(ticked, w.ticked) << w.cell;
+  }
+  EXPECT_EQ(fundCell("0"), 0);
+  EXPECT_EQ(fundCell("1"), 1);
+  EXPECT_EQ(fundCell("سازمان بازنشستگی"), 0);
+  EXPECT_EQ(fundCell("سازمان بازنشستگي"), 0);  // Arabic yeh, as Windows-1256 writes it
+  EXPECT_EQ(fundCell("تامین اجتماعی"), 1);
+  EXPECT_EQ(fundCell("تامین"), std::nullopt);
+  EXPECT_EQ(fundCell("2"), std::nullopt);
+  EXPECT_EQ(fundCell(""), std::nullopt);
 }
 
 }  // namespace

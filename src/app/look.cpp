@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include "fonts/fonts.h"
 
 namespace vestara::app {
 
@@ -14,11 +17,7 @@ void applyFont(QApplication& app) {
   if (!QFontDatabase::hasFamily(family)) {
     // The embedded font shapes and joins Persian on a machine without any
     // Persian font; its "UI" cut keeps lines short enough for the 22 px boxes.
-    QFontDatabase::addApplicationFont(
-        QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Regular.ttf"));
-    QFontDatabase::addApplicationFont(
-        QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Bold.ttf"));
-    family = QStringLiteral("Vazirmatn UI");
+    family = fonts::embeddedFamily();
   }
   QFont font(family);
   font.setPixelSize(13);
@@ -38,6 +37,15 @@ void applyTranslations(QApplication& app) {
 void applyCyanDusk(QApplication& app) {
   QFile sheet(QStringLiteral(":/look/src/app/cyan_dusk.qss"));
   if (sheet.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+void applyIcon(QApplication& app) {
+  QIcon icon;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/look/packaging/icons/hicolor/%1x%1/apps/vestara.png").arg(size),
+                 QSize(size, size));
+  }
+  app.setWindowIcon(icon);
 }
 
 }  // namespace vestara::app

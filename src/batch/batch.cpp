@@ -57,7 +57,7 @@ std::string systemReason() { return std::strerror(errno); }
 }  // namespace
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow) {
+               std::string& reason, const RowHook& onRow, const std::string& encoding) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -109,7 +109,7 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
     }
     if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls});
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
-  });
+  }, ReadOptions{encoding});
 
   if (hookStop) {
     reason = *hookStop;
@@ -160,7 +160,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     return kCannotRun;
   }
 
-  if (!options.out) return runStreams(roster.get(), stdOut, base, reason, options.onRow);
+  if (!options.out) return runStreams(roster.get(), stdOut, base, reason, options.onRow, options.encoding);
 
   // The results appear under their name only once they are complete; a
   // device or a FIFO named as the results file is written, never replaced.
@@ -176,7 +176,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster.get(), out, base, reason, options.onRow);
+  int status = runStreams(roster.get(), out, base, reason, options.onRow, options.encoding);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;

@@ -36,6 +36,8 @@ struct Options {
   /// Results file; none: `stdOut`.
   std::optional<std::filesystem::path> out;
   std::filesystem::path roster;
+  /// The roster's encoding (an iconv name); empty: judged from the file.
+  std::string encoding;
   RowHook onRow;
 };
 
@@ -51,6 +53,6 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason);
 /// The core over open streams. `base` holds the base-data texts, or nothing
 /// for empty base data.
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow = {});
+               std::string& reason, const RowHook& onRow = {}, const std::string& encoding = {});
 
 }  // namespace vestara::batch

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
   std::string pdfDir;
   app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
 #endif
+  std::string encoding;
+  app.add_option("--encoding", encoding,
+                 "the roster's encoding, e.g. WINDOWS-1256 or UTF-16LE (default: from a byte-order mark, "
+                 "else UTF-8 when the file is valid UTF-8, else WINDOWS-1256)");
   bool listColumns = false;
   app.add_flag("--columns", listColumns, "print the table of the roster's columns and what they accept");
   app.add_option("ROSTER", roster, "roster CSV with a header row of column names (see --columns)");
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
   if (app.count("--base") != 0) options.base = base;
   if (app.count("--out") != 0) options.out = out;
   options.roster = roster;
+  options.encoding = encoding;
 
   std::string reason;
 #if VESTARA_BATCH_PDF

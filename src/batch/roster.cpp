@@ -9,6 +9,7 @@
 #include "calc/window_rules.h"
 #include "cells.h"
 #include "columns.h"
+#include "decode.h"
 
 namespace vestara::batch {
 namespace {
@@ -16,38 +17,11 @@ namespace {
 using calc::Control;
 using calc::ControlKind;
 
-// The length of the well-formed UTF-8 character at `i`, or 0 when the bytes
-// there are not one (overlong forms and surrogates included).
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return 1;
-  std::size_t len;
-  char32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-  else return 0;
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-    return 0;
-  }
-  return len;
-}
-
-bool validUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t len = utf8Length(s, i);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
+constexpr std::size_t kChunk = 1 << 16;  // bytes given to the parser at a time
+// The Arabic semicolon "؛" (U+061B) and the byte that stands for it as the
+// parser's separator.
+constexpr std::string_view kArabicSemicolon = "\xD8\x9B";
+constexpr char kArabicSemicolonByte = '\xFF';
 
 // A record's problem: "cell 3 is longer than 1 MiB".
 constexpr std::string_view kLongCell = "cell ";
@@ -140,7 +114,28 @@ std::string quotedForMessage(std::string_view text, char quote) {
   return out;
 }
 
-std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord) {
+char detectSeparator(std::string_view text) {
+  // Counted in the header line, outside quotes.
+  std::size_t comma = 0, semicolon = 0, tab = 0, arabic = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    if (c == ',') ++comma;
+    else if (c == ';') ++semicolon;
+    else if (c == '\t') ++tab;
+    else if (text.substr(i).starts_with(kArabicSemicolon)) ++arabic;
+  }
+  const std::size_t most = std::max({comma, semicolon, tab, arabic});
+  if (most == 0 || comma == most) return ',';
+  if (semicolon == most) return ';';
+  if (tab == most) return '\t';
+  return kArabicSemicolonByte;
+}
+
+std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options) {
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return RosterError{"out of memory"};
   const std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, [](csv_parser* p) { csv_free(p); });
@@ -152,32 +147,79 @@ std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord)
 
   ParseState st;
   st.onRecord = &onRecord;
-  std::vector<char> buf(1 << 16);
-  bool first = true;
+  TextDecoder decoder(in, options.encoding);
+  auto decodeFailure = [&]() -> std::optional<RosterError> {
+    if (decoder.error().empty()) return std::nullopt;
+    return RosterError{"record " + std::to_string(st.line) + ": " + decoder.error()};
+  };
+
+  // The separator is judged from the header line.
+  std::string text;
+  bool more = true;
+  while (more && text.find_first_of("\r\n") == std::string::npos && text.size() < kChunk) more = decoder.next(text);
+  // A decoding failure is reported once the text before it has been read.
+  if (std::string_view(text).starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  const char separator = detectSeparator(text);
+  csv_set_delim(&parser, static_cast<unsigned char>(separator));
+  // libcsv takes a one-byte separator: the two bytes of "؛" outside quotes
+  // become a byte that UTF-8 text never holds.
+  const bool arabic = separator == kArabicSemicolonByte;
+  bool quoted = false;
+  bool strayByte = false;
+  std::string carry;  // the first byte of a "؛" cut by the end of a piece
+
   for (;;) {
-    std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
-    if (n == 0) break;
-    const char* data = buf.data();
-    if (first) {
-      first = false;
-      if (n >= 3 && std::string_view(data, 3) == "\xEF\xBB\xBF") data += 3, n -= 3;
+    if (arabic) {
+      std::string piece = carry + text;
+      carry.clear();
+      std::string replaced;
+      replaced.reserve(piece.size());
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c == '"') quoted = !quoted;
+        if (c == kArabicSemicolonByte) strayByte = true;
+        if (!quoted && c == kArabicSemicolon[0]) {
+          if (i + 1 == piece.size() && more) {
+            carry = c;
+            break;
+          }
+          if (i + 1 < piece.size() && piece[i + 1] == kArabicSemicolon[1]) {
+            replaced += kArabicSemicolonByte;
+            ++i;
+            continue;
+          }
+        }
+        replaced += c;
+      }
+      text.swap(replaced);
+      if (strayByte) return RosterError{"record " + std::to_string(st.line) + ": the text is not valid UTF-8"};
     }
-    if (csv_parse(&parser, data, n, onField, onRecordEnd, &st) != n) {
-      return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+    for (std::size_t at = 0; at < text.size(); at += kChunk) {
+      const std::size_t n = std::min(kChunk, text.size() - at);
+      if (csv_parse(&parser, text.data() + at, n, onField, onRecordEnd, &st) != n) {
+        return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+      }
+      // libcsv gathers a cell whole, however long it grows. Past the limit the
+      // text gathered so far (`entry_pos` bytes of `entry_buf`) is dropped as
+      // it comes, so memory stays bounded: only the last bytes stay, those the
+      // parser may still take back (a closing quote, trailing spaces).
+      if (parser.entry_pos > kMaxCellBytes) {
+        const std::size_t keep = parser.spaces + 1;
+        std::memmove(parser.entry_buf, parser.entry_buf + parser.entry_pos - keep, keep);
+        parser.entry_pos = keep;
+        st.cellCut = true;
+      }
+      if (st.error) return st.error;
     }
-    // libcsv gathers a cell whole, however long it grows. Past the limit the
-    // text gathered so far (`entry_pos` bytes of `entry_buf`) is dropped as
-    // it comes, so memory stays bounded: only the last bytes stay, those the
-    // parser may still take back (a closing quote, trailing spaces).
-    if (parser.entry_pos > kMaxCellBytes) {
-      const std::size_t keep = parser.spaces + 1;
-      std::memmove(parser.entry_buf, parser.entry_buf + parser.entry_pos - keep, keep);
-      parser.entry_pos = keep;
-      st.cellCut = true;
-    }
-    if (st.error) return st.error;
+    text.clear();
+    if (!more) break;
+    more = decoder.next(text);
+    if (!more && carry.empty()) break;
   }
-  if (std::ferror(in)) return RosterError{"the roster could not be read"};
+  if (auto failure = decodeFailure()) return failure;
+  if (!carry.empty() && csv_parse(&parser, carry.data(), carry.size(), onField, onRecordEnd, &st) != carry.size()) {
+    return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+  }
   if (csv_fini(&parser, onField, onRecordEnd, &st) != 0) {
     return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
   }

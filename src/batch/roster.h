@@ -1,5 +1,6 @@
-// Reading a roster: RFC 4180 CSV in UTF-8 with a header row naming the main
-// window's controls. Rows stream through one at a time.
+// Reading a roster: RFC 4180 CSV as spreadsheet programs export it (UTF-8,
+// UTF-16 or Windows-1256; ",", ";", tab or "؛" between fields) with a header
+// row naming the main window's controls. Rows stream through one at a time.
 #pragma once
 
 #include <cstdio>
@@ -37,10 +38,18 @@ constexpr std::size_t kMaxCellBytes = 1024 * 1024;
 using RecordHandler =
     std::function<std::optional<RosterError>(std::vector<std::string>& cells, const std::optional<std::string>& problem)>;
 
-/// Streams CSV records from a file. Cells keep every character, spaces and
-/// control characters included. Calls `onRecord` for each record; returns the
-/// error that ended the read, if any.
-std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord);
+struct ReadOptions {
+  /// The file's encoding (an iconv name); empty: from a byte-order mark, else
+  /// UTF-8 when the bytes are valid UTF-8, else Windows-1256.
+  std::string encoding;
+};
+
+/// Streams CSV records from a file, decoded to UTF-8. The field separator is
+/// judged from the header line: the most frequent of ",", ";", tab and "؛"
+/// outside quotes ("," when none or on a tie). Cells keep every
+/// character, spaces and control characters included. Calls `onRecord` for
+/// each record; returns the error that ended the read, if any.
+std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options = {});
 
 /// What each column of the roster sets.
 class RosterColumns {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iconv.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -74,6 +75,7 @@ class BatchTest : public ::testing::Test {
     o.base = base ? base : std::optional<fs::path>(dir / "base.ini");
     o.out = dir / "out.csv";
     o.roster = dir / "roster.csv";
+    o.encoding = encoding;
     reason.clear();
     const int status = run(o, stdout, reason);
     rows.clear();
@@ -96,6 +98,7 @@ class BatchTest : public ::testing::Test {
   }
 
   fs::path dir;
+  std::string encoding;  // the roster's, as --encoding gives it
   std::string reason;
   std::vector<std::vector<std::string>> rows;
 };
@@ -187,6 +190,139 @@ TEST_F(BatchTest, EmptyRowsAreSkippedAndMessagesNameTheColumnInPersian) {
   EXPECT_EQ(cell(1, "message"), "ستون \"حقوق مبنای حکم قبلی\": '' عدد نیست");
 }
 
+// One employee's columns: control name, a Persian header as a clerk may
+// write it, the plain cell, and the cell as a Persian spreadsheet writes it
+// with Persian digits or with grouped ASCII digits.
+struct FormColumn {
+  const char* name;
+  const char* persian;
+  const char* plain;
+  const char* persianDigits;
+  const char* grouped;
+};
+const FormColumn kFormColumns[] = {
+    {"Edit1", "نام و نام خانوادگی پرسنل:", "\"حسن احمدزاده; x, ؛ y\"", "\"حسن احمدزاده; x, ؛ y\"",
+     "\"حسن احمدزاده; x, ؛ y\""},
+    {"ComboBox2", " گروه  مستخدم :", "10", "۱۰", "10"},
+    {"ComboBox3", "نوع بیمه", "0", "سازمان بازنشستگی", "سازمان بازنشستگی"},
+    {"EHGabl", "حقوق مبنای حکم قبلی", "72000000", "۷۲٬۰۰۰٬۰۰۰", "\"72,000,000\""},
+    {"EAGabl", "افزايش سنواتي حکم قبلي", "11000000", "\"١١,٠٠٠,٠٠٠\"", "\"11,000,000\""},
+    {"Edit26", "درصد\u200cافزایش سنواتی", "5", "۵", "5"},
+    {"Edit5", "درصد فوق العاده شغل", "50", "۵۰", "50"},
+    {"Edit7", "درصد فوق العاده جذب", "100", "۱۰۰", "100"},
+    {"Edit8", "درصد فوق العاده ويژه", "35", "۳۵", "35"},
+    {"Edit44", "درصد فوق العاده برجستگی", "12.5", "۱۲٫۵", "12.5"},
+    {"Edit12", "تعداد گروه های تشویقی", "2", "۲", "2"},
+    {"Edit9", "تعداد فرزند", "2", "۲", "2"},
+    {"CheckBox11", "مرد دارای همسر دائم یا زن سرپرست خانوار", "1", "بله", "TRUE"},
+    {"CheckBox4", "گزینه فوق العاده تعدیل", "1", "بله", "true"},
+    {"CheckBox12", "مشمول افزایش سنواتی مضاعف", "0", "خیر", "FALSE"},
+};
+
+enum class Headers { Names, Persian };
+enum class Cells { Plain, PersianDigits, Grouped };
+
+std::string formRoster(Headers headers, Cells cells, const std::string& sep, const std::string& lineEnd) {
+  std::string header, row;
+  for (const FormColumn& c : kFormColumns) {
+    if (!header.empty()) header += sep, row += sep;
+    header += headers == Headers::Names ? c.name : c.persian;
+    row += cells == Cells::Plain ? c.plain : cells == Cells::PersianDigits ? c.persianDigits : c.grouped;
+  }
+  return header + lineEnd + row + lineEnd;
+}
+
+// `utf8` in another encoding (glibc's iconv). Windows-1256 has no Persian
+// yeh: spreadsheet programs write the Arabic one, and so does this.
+std::string encoded(std::string utf8, const char* encoding) {
+  if (std::string_view(encoding) == "WINDOWS-1256") {
+    for (std::size_t at; (at = utf8.find("ی")) != std::string::npos;) utf8.replace(at, 2, "ي");
+  }
+  const iconv_t cd = iconv_open(encoding, "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << encoding;
+  std::string out(utf8.size() * 4 + 4, '\0');
+  char* in = utf8.data();
+  std::size_t inLeft = utf8.size();
+  char* o = out.data();
+  std::size_t outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), static_cast<std::size_t>(-1)) << encoding << ": " << utf8;
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST_F(BatchTest, SpreadsheetFormsComputeTheSameRowAsThePlainForm) {
+  ASSERT_EQ(runRoster(formRoster(Headers::Names, Cells::Plain, ",", "\n")), kAllOk) << cell(1, "message");
+  ASSERT_EQ(rows.size(), 2u);
+  const std::vector<std::string> plain = rows[1];
+  EXPECT_EQ(cell(1, "Edit1"), "حسن احمدزاده; x, ؛ y");
+  // The boxes and the fraction count.
+  EXPECT_NE(cell(1, "Aele"), "0");
+  EXPECT_NE(cell(1, "Barjastegi"), "0");
+
+  struct Case {
+    const char* name;
+    std::string roster;
+    const char* encoding = "";  // --encoding
+  } const cases[] = {
+      {"Persian headers", formRoster(Headers::Persian, Cells::Plain, ",", "\n")},
+      {"Persian digits, grouping, words", formRoster(Headers::Names, Cells::PersianDigits, ",", "\n")},
+      {"grouped ASCII digits", formRoster(Headers::Names, Cells::Grouped, ",", "\n")},
+      {"UTF-8 with a BOM, Arabic semicolons, CRLF",
+       "\xEF\xBB\xBF" + formRoster(Headers::Persian, Cells::PersianDigits, "؛", "\r\n")},
+      {"UTF-16 LE with a BOM, tabs (a spreadsheet's Unicode text)",
+       encoded("\uFEFF" + formRoster(Headers::Persian, Cells::PersianDigits, "\t", "\r\n"), "UTF-16LE")},
+      {"UTF-16 BE with a BOM, semicolons",
+       encoded("\uFEFF" + formRoster(Headers::Persian, Cells::PersianDigits, ";", "\n"), "UTF-16BE")},
+      {"Windows-1256, semicolons, an empty row last",
+       encoded(formRoster(Headers::Persian, Cells::Grouped, ";", "\r\n") + std::string(14, ';') + "\r\n",
+               "WINDOWS-1256")},
+      {"Windows-1256 named", encoded(formRoster(Headers::Persian, Cells::Grouped, ",", "\n"), "WINDOWS-1256"),
+       "CP1256"},
+      {"UTF-16 LE named, no BOM", encoded(formRoster(Headers::Persian, Cells::PersianDigits, ";", "\n"), "UTF-16LE"),
+       "UTF-16LE"},
+  };
+  for (const Case& c : cases) {
+    encoding = c.encoding;
+    EXPECT_EQ(runRoster(c.roster), kAllOk) << c.name << ": " << reason;
+    ASSERT_EQ(rows.size(), 2u) << c.name;
+    EXPECT_EQ(rows[1], plain) << c.name;
+  }
+  encoding.clear();
+  // An encoding iconv does not know cannot be read.
+  encoding = "NO-SUCH-CODE";
+  EXPECT_EQ(runRoster(formRoster(Headers::Names, Cells::Plain, ",", "\n")), kCannotRun);
+  EXPECT_EQ(reason, "roster: record 1: unknown encoding \"NO-SUCH-CODE\"");
+  encoding.clear();
+}
+
+TEST_F(BatchTest, TheSeparatorComesFromTheHeaderLineOutsideQuotes) {
+  // A quoted header holding commas does not make the comma the separator.
+  EXPECT_EQ(runRoster("\"Edit1\";\"ComboBox2\";ComboBox3;EHGabl;EAGabl;Edit26;Edit5;Edit7\n"
+                      "\"a, b; c\";10;0;1;0;5;50;100\n"),
+            kAllOk)
+      << reason;
+  EXPECT_EQ(cell(1, "Edit1"), "a, b; c");
+  // A single column has no separator to judge by: its commas are separators.
+  runRoster("Edit1\n\"x;y\"\n");
+  EXPECT_EQ(cell(1, "Edit1"), "x;y");
+  // "؛" inside quotes stays text, outside it separates, also where the
+  // file's first 64 KiB piece ends between its two bytes.
+  std::string roster = "Edit1؛ComboBox2؛ComboBox3؛EHGabl؛EAGabl؛Edit26؛Edit5؛Edit7\n";
+  const std::string rest = "؛10؛0؛1؛0؛5؛50؛100\n";
+  for (int i = 0; i < 1000; ++i) roster += "\"n؛" + std::to_string(i) + "\"" + rest;
+  ASSERT_LT(roster.size(), 65536u - 10);
+  roster += "\"" + std::string(65536 - 1 - roster.size() - 2, 'x') + "\"" + rest;
+  ASSERT_EQ(roster.substr(65535, 2), "؛");
+  for (int i = 0; i < 1000; ++i) roster += "\"m؛" + std::to_string(i) + "\"" + rest;
+  EXPECT_EQ(runRoster(roster), kAllOk) << reason;
+  ASSERT_EQ(rows.size(), 2002u);
+  EXPECT_EQ(cell(1000, "Edit1"), "n؛999");
+  EXPECT_EQ(cell(1001, "status"), "ok");
+  EXPECT_EQ(cell(1001, "Edit1").find_first_not_of('x'), std::string::npos);
+  EXPECT_EQ(cell(2001, "Edit1"), "m؛999");
+}
+
 TEST_F(BatchTest, TogglesActAsInTheWindow) {
   const std::string header = "ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox4,RadioButton2,Edit6,Edit10\n";
   runRoster(header + "10,0,1,0,5,50,100,1,0,20,35\n" + "10,0,1,0,5,50,100,0,1,20,35\n" +
@@ -226,11 +362,14 @@ TEST_F(BatchTest, ProblemsWithTheWholeFileStopTheRunAndLeaveNoOutput) {
       {"empty file", "", "empty"},
       {"unbalanced quote", "Edit1\n\"open\n", "record 2"},
       {"stray quote", "Edit1\nab\"c\n", "record 2"},
-      {"invalid UTF-8", "Edit1\n\xff\xfe\n", "UTF-8"},
+      {"UTF-16 cut inside a character", "\xff\xfe" "E\0d\0i\0t\0" "1\0\n\0a"s, "ends inside a UTF-16LE character"},
+      {"UTF-16 with an unpaired surrogate", "\xfe\xff" "\0E\0d\0i\0t\0001\0\n\xd8\0\0a\0\n"s,
+       "record 2: byte 15 is not UTF-16BE text"},
       {"a line break in a column name", "\"Ed\nit1\"\n", "unknown column \"Ed\\nit1\""},
       {"a very long column name", std::string(100000, 'x') + "\n", "unknown column \"xxxxxxxx"},
   };
   for (const auto& c : cases) {
+    fs::remove(dir / "out.csv");
     EXPECT_EQ(runRoster(c.roster), kCannotRun) << c.name;
     EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << c.name << ": " << reason;
     EXPECT_EQ(reason.find('\n'), std::string::npos) << c.name;

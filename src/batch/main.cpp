@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
   std::string out;
   std::string roster;
   app.add_option("--base", base, "base-data file in the info.ini format (default: ./info.ini)");
-  app.add_option("--out", out, "results file (default: standard output)");
+  app.add_option("--out", out, "results file, CSV or, named *.xlsx, an Excel workbook (default: standard output)");
+  bool excel = false;
+  app.add_flag("--excel", excel, "CSV for spreadsheet programs: starts with a UTF-8 byte-order mark");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
   app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
   if (app.count("--out") != 0) options.out = out;
   options.roster = roster;
   options.encoding = encoding;
+  options.excel = excel;
 
   std::string reason;
 #if VESTARA_BATCH_PDF

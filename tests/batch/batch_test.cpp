@@ -458,7 +458,9 @@ TEST(QuotedForMessage, EscapesAndCutsBetweenCharacters) {
 class BatchProgram : public BatchTest {
  protected:
   int exec(const std::string& args, std::string& out, std::string& err) {
-    const std::string cmd = "cd '" + dir.string() + "' && " + VESTARA_BATCH_EXE + " " + args + " >out.txt 2>err.txt";
+    fs::create_directories(dir / "tmp");
+    const std::string cmd = "cd '" + dir.string() + "' && TMPDIR='" + (dir / "tmp").string() + "' " +
+                            VESTARA_BATCH_EXE + " " + args + " >out.txt 2>err.txt";
     const int raw = std::system(cmd.c_str());
     out = read(dir / "out.txt");
     err = read(dir / "err.txt");
@@ -484,6 +486,26 @@ TEST_F(BatchProgram, ListsTheColumns) {
   EXPECT_EQ(out, columnsTable());
   EXPECT_EQ(exec("--help", out, err), 0);
   EXPECT_NE(out.find("--columns"), std::string::npos);
+}
+
+TEST_F(BatchProgram, ExcelCsvStartsWithAByteOrderMarkAndWorkbooksAppearOnlyWhole) {
+  write(dir / "r.csv", "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\nعلی,10,0,1,0,5,50,100\n");
+  std::string out, err;
+  ASSERT_EQ(exec("--base base.ini --out plain.csv r.csv", out, err), 0) << err;
+  ASSERT_EQ(exec("--base base.ini --excel --out excel.csv r.csv", out, err), 0) << err;
+  EXPECT_EQ(read(dir / "excel.csv"), "\xEF\xBB\xBF" + read(dir / "plain.csv"));
+  ASSERT_EQ(exec("--base base.ini --excel r.csv", out, err), 0) << err;
+  EXPECT_EQ(out, read(dir / "excel.csv"));
+
+  ASSERT_EQ(exec("--base base.ini --out results.XLSX r.csv", out, err), 0) << err;
+  EXPECT_EQ(read(dir / "results.XLSX").substr(0, 2), "PK");  // a zip container
+  // A roster that stops the run leaves no workbook, and no temporary folder.
+  write(dir / "bad.csv", "Edit1,ComboBox2\na,10\n\"open\n");
+  EXPECT_EQ(exec("--base base.ini --out bad.xlsx bad.csv", out, err), 2);
+  EXPECT_FALSE(fs::exists(dir / "bad.xlsx"));
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  EXPECT_EQ(exec("--base base.ini --out no/such/folder.xlsx r.csv", out, err), 2);
+  EXPECT_NE(err.find("no/such/folder.xlsx"), std::string::npos) << err;
 }
 
 TEST_F(BatchProgram, CannotStartWithOneLineOnStandardError) {

@@ -10,6 +10,7 @@
 
 #include "batch.h"
 #include "columns.h"
+#include "summary.h"
 #if VESTARA_BATCH_PDF
 #include "batch/batch_pdf.h"
 #endif
@@ -88,10 +89,18 @@ int main(int argc, char** argv) {
     options.onRow = pdf->hook();
   }
 #endif
+  vestara::batch::RunSummary summary;
+  options.onRow = summary.counting(std::move(options.onRow));
   const int status = vestara::batch::run(options, stdout, reason);
 #if VESTARA_BATCH_PDF
+  if (pdf) summary.setPdfsWritten(pdf->written());
   pdf.reset();  // ends the progress line first
 #endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
+  // Every run that read rows, or could have, ends with its summary; a run
+  // that could not start says only why.
+  if (status != vestara::batch::kCannotRun || summary.computed() + summary.failed() > 0) {
+    std::cerr << "vestara-batch: " << summary.line() << '\n';
+  }
   return status;
 }

@@ -475,7 +475,7 @@ TEST_F(BatchProgram, ReadsInfoIniOfTheCurrentDirectoryAndNeverWritesIt) {
   std::string out, err;
   EXPECT_EQ(exec("r.csv", out, err), 0) << err;
   EXPECT_NE(out.find(",ok,"), std::string::npos);
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(err, "vestara-batch: 1 row computed, 0 failed\n");
   EXPECT_EQ(read(dir / "info.ini"), kBase);
   EXPECT_EQ(fs::last_write_time(dir / "info.ini"), before);
 }
@@ -508,6 +508,21 @@ TEST_F(BatchProgram, ExcelCsvStartsWithAByteOrderMarkAndWorkbooksAppearOnlyWhole
   EXPECT_NE(err.find("no/such/folder.xlsx"), std::string::npos) << err;
 }
 
+TEST_F(BatchProgram, EveryRunEndsWithItsSummary) {
+  std::string out, err;
+  write(dir / "r.csv", "ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n10,0,1,0,5,50,100\n,,,,,,\n"
+                       "10,0,x,0,5,50,100\n10,0,1,0,5,50,100\n");
+  EXPECT_EQ(exec("--base base.ini r.csv", out, err), 1);
+  EXPECT_EQ(err, "vestara-batch: 2 rows computed, 1 failed\n");
+  write(dir / "r.csv", "ComboBox2\n");
+  EXPECT_EQ(exec("--base base.ini --out o.xlsx r.csv", out, err), 0);
+  EXPECT_EQ(err, "vestara-batch: 0 rows computed, 0 failed\n");
+  // A run stopped by a malformed record says why, then what it did before.
+  write(dir / "r.csv", "ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n10,0,1,0,5,50,100\n\"open\n");
+  EXPECT_EQ(exec("--base base.ini r.csv", out, err), 2);
+  EXPECT_EQ(err.substr(err.find('\n') + 1), "vestara-batch: 1 row computed, 0 failed\n");
+}
+
 TEST_F(BatchProgram, CannotStartWithOneLineOnStandardError) {
   std::string out, err;
   EXPECT_EQ(exec("", out, err), 2);
@@ -527,7 +542,7 @@ TEST_F(BatchProgram, OutToADeviceWritesItInPlace) {
   }
   std::string out, err;
   EXPECT_EQ(exec("--base base.ini --out ./fakenull r.csv", out, err), 0) << err;
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(err, "vestara-batch: 1 row computed, 0 failed\n");
   EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "fakenull")));
 }
 
@@ -538,7 +553,10 @@ TEST_F(BatchProgram, MemoryStaysFlatOverAMillionRows) {
                             std::to_string(rows) + "; i++) print \"n\" i \",10,0,72000000,11000000,5,50,100\" }' | " +
                             "/usr/bin/env time -f %M " + VESTARA_BATCH_EXE + " --base base.ini /dev/stdin 2>mem.txt >/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return std::stol(read(dir / "mem.txt"));
+    // The run's summary line comes first, time(1)'s figure last.
+    std::string figures = read(dir / "mem.txt");
+    while (!figures.empty() && figures.back() == '\n') figures.pop_back();
+    return std::stol(figures.substr(figures.rfind('\n') + 1));
   };
   const long small = peakKiB(1000);
   const long large = peakKiB(1000000);

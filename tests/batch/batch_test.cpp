@@ -16,6 +16,7 @@
 #include "batch/columns.h"
 #include "batch/roster.h"
 #include "calc/base_data.h"
+#include "calc/window_rules.h"
 
 namespace vestara::batch {
 namespace {
@@ -294,6 +295,121 @@ TEST_F(BatchTest, SpreadsheetFormsComputeTheSameRowAsThePlainForm) {
   EXPECT_EQ(runRoster(formRoster(Headers::Names, Cells::Plain, ",", "\n")), kCannotRun);
   EXPECT_EQ(reason, "roster: record 1: unknown encoding \"NO-SUCH-CODE\"");
   encoding.clear();
+}
+
+std::string groupedThousands(long long n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// ASCII digits, "." and "," as a Persian spreadsheet shows them.
+std::string persianForm(const std::string& text) {
+  static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+  std::string out;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') out += kDigits[c - '0'];
+    else if (c == '.') out += "٫";
+    else if (c == ',') out += "٬";
+    else out += c;
+  }
+  return out;
+}
+
+// Forty employees as a clerk's spreadsheet exports them, in two forms: in
+// Windows-1256 with ";" between fields, grouped amounts and yes/no words, and
+// in UTF-8 with Persian digits and "؛" between fields; each ends with an empty
+// row. Both compute exactly as the plain roster of control names.
+TEST_F(BatchTest, AFortyRowSpreadsheetExportComputesAsItsPlainForm) {
+  const char* const first[] = {"حسن", "مریم", "رضا", "زهرا", "علی", "فاطمه", "محمد", "سارا"};
+  const char* const last[] = {"احمدی", "کریمی", "موسوی", "حسینی", "رضایی"};
+  const std::vector<std::pair<const char*, const char*>> columns = {
+      {"Edit1", "نام و نام خانوادگی پرسنل"},
+      {"ComboBox2", "گروه مستخدم"},
+      {"ComboBox3", "نوع بیمه"},
+      {"EHGabl", "حقوق مبنای حکم قبلی:"},
+      {"EAGabl", "افزایش سنواتی حکم قبلی"},
+      {"Edit26", "درصد افزایش سنواتی"},
+      {"Edit5", "درصد فوق العاده شغل"},
+      {"Edit7", "درصد فوق العاده جذب"},
+      {"Edit8", "درصد فوق العاده ویژه"},
+      {"Edit12", "تعداد گروه های تشویقی"},
+      {"Edit9", "تعداد فرزند"},
+      {"Edit41", "مبلغ تفاوت تطبیق"},
+      {"Edit10", "درصد فوق العاده مخصوص"},
+      {"RadioButton2", "گزینه درصد فوق العاده مخصوص"},
+      {"CheckBox11", "مرد دارای همسر دائم یا زن سرپرست خانوار"},
+      {"CheckBox12", "مشمول افزایش سنواتی مضاعف"},
+      {"CheckBox4", "گزینه فوق العاده تعدیل"},
+  };
+  enum Form { Plain, Windows1256, PersianDigits };
+  auto roster = [&](Form form) {
+    const std::string sep = form == Plain ? "," : form == Windows1256 ? ";" : "؛";
+    const std::string end = form == Windows1256 ? "\r\n" : "\n";
+    std::string out;
+    for (const auto& [name, persian] : columns) out += (out.empty() ? "" : sep) + (form == Plain ? name : persian);
+    out += end;
+    for (int i = 0; i < 40; ++i) {
+      auto yesNo = [&](bool on) -> std::string {
+        if (form == Plain) return on ? "1" : "0";
+        if (form == Windows1256) return on ? "بله" : "خیر";
+        return on ? "TRUE" : "false";
+      };
+      auto amount = [&](long long n) { return form == Plain ? std::to_string(n) : groupedThousands(n); };
+      const std::vector<std::string> cells = {
+          std::string(first[i % 8]) + " " + last[i % 5],
+          std::to_string(3 + i * 7 % 18),
+          form == Plain ? std::to_string(i % 2) : std::string(calc::kInsuranceFunds[i % 2]),
+          amount(50000000 + i * 1234567LL),
+          amount(5000000 + i * 98765LL),
+          std::to_string(i % 30),
+          std::to_string(20 + i % 40) + (i % 2 ? ".5" : ""),
+          std::to_string(100 - i),
+          std::to_string(i % 4 * 10),
+          std::to_string(i % 3),
+          std::to_string(i % 4),
+          amount(i % 6 == 0 ? 1500000 : 0),
+          std::to_string(10 + i % 5),
+          yesNo(i % 7 == 0),
+          yesNo(i % 2 == 1),
+          yesNo(i % 3 == 0),
+          yesNo(i % 5 == 0),
+      };
+      std::string line;
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        const bool number = c != 0 && c != 2 && c < 13;
+        line += (c ? sep : "") + (form == PersianDigits && number ? persianForm(cells[c]) : cells[c]);
+      }
+      out += line + end;
+    }
+    for (std::size_t c = 1; c < columns.size(); ++c) out += sep;  // the spreadsheet's empty row
+    out += end;
+    return form == Windows1256 ? encoded(out, "WINDOWS-1256") : out;
+  };
+
+  ASSERT_EQ(runRoster(roster(Plain)), kAllOk) << reason;
+  ASSERT_EQ(rows.size(), 41u);
+  const auto plain = rows;
+  double plainTotal = 0;
+  for (std::size_t r = 1; r < plain.size(); ++r) plainTotal += std::stod(cell(r, "Koll"));
+  for (Form form : {Windows1256, PersianDigits}) {
+    EXPECT_EQ(runRoster(roster(form)), kAllOk) << form << ": " << reason;
+    ASSERT_EQ(rows.size(), 41u) << form;
+    double total = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      ASSERT_EQ(rows[r].size(), plain[r].size());
+      // Windows-1256 has no Persian yeh: its names come back with the Arabic one.
+      EXPECT_EQ(foldText(rows[r][1]), plain[r][1]) << form << " row " << r;
+      for (std::size_t c = 2; c < rows[r].size(); ++c) {
+        EXPECT_EQ(rows[r][c], plain[r][c]) << form << " row " << r << " " << plain[0][c];
+      }
+      total += std::stod(cell(r, "Koll"));
+    }
+    EXPECT_EQ(total, plainTotal) << form;
+  }
 }
 
 TEST_F(BatchTest, TheSeparatorComesFromTheHeaderLineOutsideQuotes) {

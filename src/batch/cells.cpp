@@ -1,7 +1,6 @@
 #include "cells.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "calc/convert.h"
 #include "calc/window_rules.h"
@@ -10,11 +9,33 @@
 namespace vestara::batch {
 namespace {
 
-// Digits in groups of three with "," or "٬" (U+066C, two bytes in UTF-8)
-// between them, then an optional fraction.
-const std::regex& groupedNumber() {
-  static const std::regex re("^[0-9]{1,3}((,|\xD9\xAC)[0-9]{3})+(\\.[0-9]*)?$", std::regex::optimize);
-  return re;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `s` is digits in groups of three with "," or "٬" (U+066C, two
+// bytes in UTF-8) between the groups and at least one such separator, then
+// an optional "." and digits: ^[0-9]{1,3}([,٬][0-9]{3})+(\.[0-9]*)?$
+bool isGroupedNumber(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && i < 3 && isDigit(s[i])) ++i;
+  if (i == 0) return false;
+  std::size_t groups = 0;
+  for (;;) {
+    std::size_t sep = 0;
+    if (i < s.size() && s[i] == ',') sep = 1;
+    else if (s.substr(i).starts_with("\xD9\xAC")) sep = 2;
+    if (sep == 0) break;
+    i += sep;
+    for (int k = 0; k < 3; ++k, ++i) {
+      if (i >= s.size() || !isDigit(s[i])) return false;
+    }
+    ++groups;
+  }
+  if (groups == 0) return false;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && isDigit(s[i])) ++i;
+  }
+  return i == s.size();
 }
 
 std::string asciiLower(std::string_view s) {
@@ -56,7 +77,7 @@ std::string numberCell(std::string_view cell) {
   // skip the pattern.
   if (out.find(',') == std::string::npos && out.find("\xD9\xAC") == std::string::npos) return out;
   const std::string_view core = calc::trimmed(out);
-  if (!std::regex_match(core.begin(), core.end(), groupedNumber())) return out;
+  if (!isGroupedNumber(core)) return out;
   const std::size_t before = static_cast<std::size_t>(core.data() - out.data());
   std::string joined = out.substr(0, before);
   for (std::size_t i = 0; i < core.size(); ++i) {

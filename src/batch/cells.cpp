@@ -48,6 +48,10 @@ std::string asciiLower(std::string_view s) {
 }  // namespace
 
 std::string numberCell(std::string_view cell) {
+  // Most cells are plain ASCII without a separator: nothing to change.
+  if (std::none_of(cell.begin(), cell.end(), [](char c) { return c == ',' || static_cast<unsigned char>(c) >= 0x80; })) {
+    return std::string(cell);
+  }
   std::string out;
   out.reserve(cell.size());
   for (std::size_t i = 0; i < cell.size(); ++i) {
@@ -94,6 +98,10 @@ std::string numberCell(std::string_view cell) {
 
 bool yesNoCell(std::string_view cell, std::optional<bool>& ticked) {
   ticked.reset();
+  if (cell == "1" || cell == "0") {
+    ticked = cell == "1";
+    return true;
+  }
   const std::string word = asciiLower(foldText(cell));
   if (word.empty()) return true;
   if (word == "1" || word == "true" || word == "بله") ticked = true;

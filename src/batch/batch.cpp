@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -12,7 +13,9 @@
 #include "calc/state.h"
 #include "calc/text_forms.h"
 #include "csv_writer.h"
+#include "cells.h"
 #include "roster.h"
+#include "workbook.h"
 
 namespace vestara::batch {
 namespace {
@@ -61,7 +64,8 @@ std::string systemReason() { return std::strerror(errno); }
 }  // namespace
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow, bool needPersonnelNo) {
+               std::string& reason, const RowHook& onRow, const std::string& encoding, bool bom,
+               bool needPersonnelNo) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -87,7 +91,12 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       if (needPersonnelNo && !columns->hasPersonnelNo()) {
         return RosterError{"the roster has no " + std::string(kPersonnelNoColumn) + " column"};
       }
+      if (bom) writer.raw("\xEF\xBB\xBF");
       writeHeader(writer, columns->hasPersonnelNo());
+      return std::nullopt;
+    }
+    // A spreadsheet's empty rows (bare separators) are no employees.
+    if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
       return std::nullopt;
     }
     const std::string row = std::to_string(++rowNumber);
@@ -95,32 +104,35 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
     const std::string* numberCell = columns->hasPersonnelNo() ? &number : nullptr;
     calc::PlainControls controls = opened;
     auto bad = columns->apply(cells, controls);
-    if (problem) bad = problem;
+    if (problem) bad = columns->problemMessage(*problem);
     if (!bad && columns->hasPersonnelNo()) {
       if (number.empty()) {
-        if (needPersonnelNo) bad = std::string(kPersonnelNoColumn) + ": the row has no personnel number";
+        if (needPersonnelNo) bad = cellMessage(kPersonnelNoControl, number, "خالی است");
       } else if (!numbersSeen.insert(number).second) {
-        bad = std::string(kPersonnelNoColumn) + ": " + quotedForMessage(number) + " appears in an earlier row";
+        bad = cellMessage(kPersonnelNoControl, number, "در ردیفی پیش از این هم آمده است");
       }
     }
     if (bad) {
       anyError = true;
       writeError(writer, row, numberCell, controls.text(Control::Edit1), *bad);
-      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls});
+      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad});
       return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
     const calc::Outcome outcome = calc::runPass(state, controls);
+    std::string message;
     if (outcome.ok()) {
       writeOk(writer, row, numberCell, name, state);
     } else {
       anyError = true;
-      writeError(writer, row, numberCell, name, outcome.message);
+      message = outcome.stop == calc::Stop::Conversion ? columns->conversionMessage(outcome, cells, controls)
+                                                       : outcome.message;
+      writeError(writer, row, numberCell, name, message);
     }
-    if (onRow) hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls});
+    if (onRow) hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message});
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
-  });
+  }, ReadOptions{encoding});
 
   if (hookStop) {
     reason = *hookStop;
@@ -181,7 +193,30 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
 
 int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
                 std::FILE* stdOut, std::string& reason) {
-  if (!options.out) return runStreams(roster, stdOut, base, reason, options.onRow, options.needPersonnelNo);
+  if (!options.out) {
+    return runStreams(roster, stdOut, base, reason, options.onRow, options.encoding, options.excel,
+                      options.needPersonnelNo);
+  }
+
+  if (isWorkbookPath(*options.out)) {
+    auto book = Workbook::start(*options.out, base, reason);
+    if (!book) {
+      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + reason;
+      return kCannotRun;
+    }
+    const RowHook toBook = [&](const RowOutcome& row) -> std::optional<std::string> {
+      if (auto failure = book->add(row)) return "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+      return options.onRow ? options.onRow(row) : std::nullopt;
+    };
+    const int status =
+        runStreams(roster, nullptr, base, reason, toBook, options.encoding, false, options.needPersonnelNo);
+    if (status == kCannotRun) return status;  // the workbook's folder goes with it
+    if (auto failure = book->commit()) {
+      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+      return kCannotRun;
+    }
+    return status;
+  }
 
   // The results appear under their name only once they are complete; a
   // device or a FIFO named as the results file is written, never replaced.
@@ -197,7 +232,8 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster, out, base, reason, options.onRow, options.needPersonnelNo);
+  int status = runStreams(roster, out, base, reason, options.onRow, options.encoding, options.excel,
+                          options.needPersonnelNo);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;

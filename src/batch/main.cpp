@@ -3,6 +3,7 @@
 // vestara-batch --db FILE --next-year Y Y2 --base FILE [--out FILE]
 // vestara-batch --db FILE --year Y --export-roster OUT.csv
 // vestara-batch --help | --version
+// vestara-batch --columns
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 #include "batch.h"
+#include "columns.h"
 #include "records_run.h"
+#include "summary.h"
 #if VESTARA_BATCH_PDF
 #include "batch/batch_pdf.h"
 #endif
@@ -35,11 +38,17 @@ int main(int argc, char** argv) {
   std::string out;
   std::string roster;
   app.add_option("--base", base, "base-data file in the info.ini format (default: ./info.ini)");
-  app.add_option("--out", out, "results file (default: standard output)");
+  app.add_option("--out", out, "results file, CSV or, named *.xlsx, an Excel workbook (default: standard output)");
+  bool excel = false;
+  app.add_flag("--excel", excel, "CSV for spreadsheet programs: starts with a UTF-8 byte-order mark");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
   app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
 #endif
+  std::string encoding;
+  app.add_option("--encoding", encoding,
+                 "the roster's encoding, e.g. WINDOWS-1256 or UTF-16LE (default: from a byte-order mark, "
+                 "else UTF-8 when the file is valid UTF-8, else WINDOWS-1256)");
   std::string db;
   int year = 0;
   std::vector<int> nextYear;
@@ -50,7 +59,10 @@ int main(int argc, char** argv) {
       ->expected(2)
       ->type_name("Y Y2");
   app.add_option("--export-roster", exportRoster, "with --db and --year: write the year's decrees as a roster");
-  app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names");
+  bool listColumns = false;
+  app.add_flag("--columns", listColumns, "print the table of the roster's columns and what they accept");
+  app.add_option("ROSTER", roster, "roster CSV with a header row of column names (see --columns)");
+  app.footer("A column is named by its control name or its Persian header; --columns lists them.");
 
   try {
     app.parse(argc, argv);
@@ -61,6 +73,10 @@ int main(int argc, char** argv) {
     return vestara::batch::kCannotRun;
   }
 
+  if (listColumns) {
+    std::cout << vestara::batch::columnsTable();
+    return std::cout.flush() ? vestara::batch::kAllOk : vestara::batch::kCannotRun;
+  }
   const bool records = app.count("--db") != 0;
   const bool makeNext = app.count("--next-year") != 0;
   const bool exporting = app.count("--export-roster") != 0;
@@ -79,6 +95,8 @@ int main(int argc, char** argv) {
   if (app.count("--base") != 0) options.base = base;
   if (app.count("--out") != 0) options.out = out;
   options.roster = roster;
+  options.encoding = encoding;
+  options.excel = excel;
 
   std::string reason;
 #if VESTARA_BATCH_PDF
@@ -94,6 +112,8 @@ int main(int argc, char** argv) {
     options.onRow = pdf->hook();
   }
 #endif
+  vestara::batch::RunSummary summary;
+  options.onRow = summary.counting(std::move(options.onRow));
   int status;
   if (records) {
     vestara::batch::RecordsOptions ro;
@@ -106,8 +126,14 @@ int main(int argc, char** argv) {
     status = vestara::batch::run(options, stdout, reason);
   }
 #if VESTARA_BATCH_PDF
+  if (pdf) summary.setPdfsWritten(pdf->written());
   pdf.reset();  // ends the progress line first
 #endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
+  // Every run that read rows, or could have, ends with its summary; a run
+  // that could not start says only why, and an export computes no rows.
+  if (!exporting && (status != vestara::batch::kCannotRun || summary.computed() + summary.failed() > 0)) {
+    std::cerr << "vestara-batch: " << summary.line() << '\n';
+  }
   return status;
 }

@@ -124,7 +124,9 @@ int nextYear(Records& records, const Options& options, int from, int to, std::FI
     reason = "out of memory";
     return kCannotRun;
   }
-  return computeAndStore(records, options, roster.get(), base, to, stdOut, reason);
+  Options run = options;
+  run.encoding.clear();  // the roster made here is UTF-8, whatever --encoding said
+  return computeAndStore(records, run, roster.get(), base, to, stdOut, reason);
 }
 
 }  // namespace

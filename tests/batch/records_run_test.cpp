@@ -250,6 +250,7 @@ TEST_F(RecordsRun, PersonnelNumbersInARosterWithoutTheFile) {
   ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
   t = parse(out);
   EXPECT_EQ(t.cell(2, "status"), "error");
+  EXPECT_NE(t.cell(2, "message").find("شماره پرسنلی"), std::string::npos) << t.cell(2, "message");
   EXPECT_EQ(sqlText(dir / "v.db", "SELECT group_concat(employee) FROM current_decrees"), "11");
 
   // A roster without the column cannot be stored at all.
@@ -257,6 +258,75 @@ TEST_F(RecordsRun, PersonnelNumbersInARosterWithoutTheFile) {
   EXPECT_EQ(exec("--db v.db --year 1404 --base 1403.ini plain.csv"), 2);
   EXPECT_NE(err.find("PersonnelNo"), std::string::npos);
   EXPECT_EQ(sqlText(dir / "v.db", "SELECT count(*) FROM years WHERE year = 1404"), "0");
+}
+
+// kRoster as a clerk's spreadsheet exports it: Persian headers (the number
+// under «شماره پرسنلی»), ";" between fields, Persian digits, grouped amounts,
+// «بله»/«خیر», the fund by name, and a trailing row of bare separators.
+const char* const kPersianRoster =
+    "شماره پرسنلی;نام و نام خانوادگی پرسنل;گروه مستخدم;نوع بیمه;حقوق مبنای حکم قبلی;افزایش سنواتی حکم قبلی;"
+    "درصد افزایش سنواتی;درصد فوق العاده شغل;درصد فوق العاده جذب;مرد دارای همسر دائم یا زن سرپرست خانوار;"
+    "مشمول افزایش سنواتی مضاعف\r\n"
+    "۲۰۵;مریم احمدی;۷;تامین اجتماعی;58,000,010;۷٬۵۰۰٬۰۰۵;۴;۴۰;۸۰;خیر;0\r\n"
+    "101;علی رضایی;۱۰;سازمان بازنشستگی;72,000,000;11,000,000;5;50;100;بله;false\r\n"
+    "300;بی گروه;;0;1;0;5;50;100;0;0\r\n"
+    ";;;;;;;;;;\r\n";
+
+TEST_F(RecordsRun, APersianRosterIsStoredAsItsPlainForm) {
+  write("plain.csv", kRoster);
+  write("persian.csv", kPersianRoster);
+  ASSERT_EQ(exec("--db plain.db --year 1403 --base 1403.ini plain.csv"), 1) << err;
+  const Table plain = parse(out);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini persian.csv"), 1) << err;
+  const Table persian = parse(out);
+  // The output is the plain roster's, PersonnelNo after row, except that the
+  // number is the cell as given.
+  ASSERT_EQ(persian.rows.size(), 4u);  // the empty row is no employee
+  EXPECT_EQ(persian.rows[0], plain.rows[0]);
+  EXPECT_EQ(persian.cell(1, "PersonnelNo"), "۲۰۵");
+  for (std::size_t row = 1; row < 4; ++row) {
+    for (const char* column : {"Edit1", "status", "message", "Mabna", "San", "Koll", "E16"}) {
+      EXPECT_EQ(persian.cell(row, column), plain.cell(row, column)) << row << " " << column;
+    }
+  }
+  // The summary line of a records run.
+  EXPECT_NE(err.find("vestara-batch: 2 rows computed, 1 failed"), std::string::npos) << err;
+
+  // Read back: the inputs as the conversions read them, the totals the same.
+  std::string reason;
+  auto r = Records::open(dir / "v.db", reason);
+  auto p = Records::open(dir / "plain.db", reason);
+  ASSERT_TRUE(r && p) << reason;
+  const auto year = r->currentDecrees(1403);
+  ASSERT_EQ(year.size(), 2u);
+  EXPECT_EQ(year[0].employee.number, "101");
+  EXPECT_EQ(year[0].employee.name, "علی رضایی");
+  EXPECT_EQ(year[1].employee.number, "۲۰۵");
+  const auto plain101 = p->currentDecree("101", 1403);
+  const auto plain205 = p->currentDecree("205", 1403);
+  ASSERT_TRUE(plain101 && plain205);
+  EXPECT_EQ(year[0].decree.inputs, plain101->inputs);
+  EXPECT_EQ(year[0].decree.total, plain101->total);
+  EXPECT_EQ(year[1].decree.inputs, plain205->inputs);
+  EXPECT_EQ(year[1].decree.total, plain205->total);
+  EXPECT_EQ(vestara::store::inputText(year[1].decree.inputs, Control::EAGabl), "7500005");
+  EXPECT_EQ(vestara::store::inputText(year[1].decree.inputs, Control::ComboBox3), "1");
+
+  // Next year from it ends with its summary too; the export reads back as a
+  // roster and prints none.
+  // (--encoding speaks of a roster file; next year's inputs are read as made.)
+  ASSERT_EQ(exec("--db v.db --next-year 1403 1404 --base 1404.ini --encoding UTF-16LE"), 0) << err;
+  EXPECT_NE(err.find("vestara-batch: 2 rows computed, 0 failed"), std::string::npos) << err;
+  EXPECT_EQ(parse(out).cell(1, "Edit1"), "علی رضایی");
+  ASSERT_EQ(exec("--db v.db --year 1403 --export-roster back.csv"), 0) << err;
+  EXPECT_EQ(err, "");
+  ASSERT_EQ(exec("--base 1403.ini back.csv"), 0) << err;
+  EXPECT_EQ(parse(out).cell(2, "E16"), persian.cell(1, "E16"));
+
+  // A workbook out stores the same run.
+  ASSERT_EQ(exec("--db book.db --year 1403 --base 1403.ini --out r.xlsx persian.csv"), 1) << err;
+  EXPECT_TRUE(fs::exists(dir / "r.xlsx"));
+  EXPECT_EQ(sqlText(dir / "book.db", "SELECT count(*) FROM current_decrees"), "2");
 }
 
 TEST_F(RecordsRun, ARefusedFileIsOneLineAndStaysAsItWas) {

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* results = ::fmemopen(outBuf, outSize, "rb");
     std::size_t records = 0;
     bool anyError = false;
-    const auto failure = readCsv(results, [&](std::vector<std::string>& cells) -> std::optional<RosterError> {
+    const auto failure = readCsv(results, [&](std::vector<std::string>& cells,
+                                                 const std::optional<std::string>&) -> std::optional<RosterError> {
       require(cells.size() == 42, "a result row without 42 columns");
       if (records > 0) {
         require(cells[0] == std::to_string(records), "row numbers out of sequence");

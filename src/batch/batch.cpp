@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "calc/base_data.h"
 #include "calc/pass.h"
+#include "calc/safe_file.h"
 #include "calc/state.h"
 #include "calc/text_forms.h"
 #include "csv_writer.h"
@@ -70,8 +70,10 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   bool anyError = false;
   std::optional<std::string> hookStop;
 
-  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells) -> std::optional<RosterError> {
+  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells,
+                                           const std::optional<std::string>& problem) -> std::optional<RosterError> {
     if (!columns) {
+      if (problem) return RosterError{"the header: " + *problem};
       RosterError error;
       columns = RosterColumns::fromHeader(cells, error);
       if (!columns) return error;
@@ -80,7 +82,9 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
     }
     const std::string row = std::to_string(++rowNumber);
     calc::PlainControls controls = opened;
-    if (auto bad = columns->apply(cells, controls)) {
+    auto bad = columns->apply(cells, controls);
+    if (problem) bad = problem;
+    if (bad) {
       anyError = true;
       writeError(writer, row, controls.text(Control::Edit1), *bad);
       if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls});
@@ -150,19 +154,17 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
 
   if (!options.out) return runStreams(roster.get(), stdOut, base, reason, options.onRow);
 
-  // The results appear under their name only once they are complete.
-  std::filesystem::path dir = options.out->parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpName = (dir / ".vestara-results.XXXXXX").string();
-  const int fd = ::mkstemp(tmpName.data());
-  if (fd < 0) {
-    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
+  // The results appear under their name only once they are complete; a
+  // device or a FIFO named as the results file is written, never replaced.
+  calc::SafeFileWriter writer;
+  if (auto failure = writer.open(*options.out)) {
+    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + *failure;
     return kCannotRun;
   }
-  std::FILE* out = ::fdopen(fd, "wb");
+  const int fd = ::dup(writer.fd());
+  std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (out == nullptr) {
-    ::close(fd);
-    ::unlink(tmpName.c_str());
+    if (fd >= 0) ::close(fd);
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
@@ -171,16 +173,11 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;
   }
-  if (status != kCannotRun) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(tmpName.c_str(), 0666 & ~mask);
-    if (::rename(tmpName.c_str(), options.out->c_str()) != 0) {
-      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
-      status = kCannotRun;
-    }
+  if (status == kCannotRun) return status;  // the writer removes what it wrote
+  if (auto failure = writer.commit()) {
+    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+    return kCannotRun;
   }
-  if (status == kCannotRun) ::unlink(tmpName.c_str());
   return status;
 }
 

@@ -42,8 +42,10 @@ struct Options {
 /// Exit statuses.
 enum Status : int { kAllOk = 0, kSomeRowsFailed = 1, kCannotRun = 2 };
 
-/// Runs the roster. On kCannotRun, `reason` holds one line saying why, and no
-/// --out file is left behind.
+/// Runs the roster. The --out file is replaced only once the results are
+/// complete (a device or FIFO named there is written as they come). On
+/// kCannotRun, `reason` holds one line saying why, and no --out file is left
+/// behind.
 int run(const Options& options, std::FILE* stdOut, std::string& reason);
 
 /// The core over open streams. `base` holds the base-data texts, or nothing

@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "calc/window_rules.h"
@@ -13,31 +14,34 @@ namespace {
 using calc::Control;
 using calc::ControlKind;
 
+// The length of the well-formed UTF-8 character at `i`, or 0 when the bytes
+// there are not one (overlong forms and surrogates included).
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return 1;
+  std::size_t len;
+  char32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+  else return 0;
+  if (i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (b & 0x3F);
+  }
+  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+    return 0;
+  }
+  return len;
+}
+
 bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len;
-    char32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else return false;
-    if (i + len > n) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = cp << 6 | (b & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-      return false;
-    }
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = utf8Length(s, i);
+    if (len == 0) return false;
     i += len;
   }
   return true;
@@ -45,13 +49,21 @@ bool validUtf8(std::string_view s) {
 
 struct ParseState {
   std::vector<std::string> record;
-  const std::function<std::optional<RosterError>(std::vector<std::string>&)>* onRecord;
+  const RecordHandler* onRecord;
   std::optional<RosterError> error;
   std::size_t line = 1;  // record number, header included
+  bool cellCut = false;  // the cell being read passed the limit; its text is being dropped
+  std::optional<std::string> problem;  // why the record being read cannot be used
 };
 
 void onField(void* data, std::size_t len, void* user) {
   auto& st = *static_cast<ParseState*>(user);
+  if (st.cellCut || len > kMaxCellBytes) {
+    if (!st.problem) st.problem = "cell " + std::to_string(st.record.size() + 1) + " is longer than 1 MiB";
+    st.cellCut = false;
+    st.record.emplace_back();
+    return;
+  }
   st.record.emplace_back(static_cast<const char*>(data), len);
 }
 
@@ -67,8 +79,9 @@ void onRecordEnd(int, void* user) {
       break;
     }
   }
-  if (!st.error) st.error = (*st.onRecord)(st.record);
+  if (!st.error) st.error = (*st.onRecord)(st.record, st.problem);
   st.record.clear();
+  st.problem.reset();
   ++st.line;
 }
 
@@ -87,14 +100,25 @@ std::optional<bool> checkCell(std::string_view cell, bool& given) {
 }  // namespace
 
 std::string quotedForMessage(std::string_view text) {
-  constexpr std::size_t kLongest = 80;
+  constexpr std::size_t kLongest = 80;  // bytes of `text` shown
   std::string out = "\"";
-  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // A character is shown whole or not at all: a cut never leaves half of
+    // one, so a message stays valid UTF-8.
+    const std::size_t len = utf8Length(text, i);
+    if (i + std::max<std::size_t>(len, 1) > kLongest) break;
+    if (len > 1) {
+      out.append(text.substr(i, len));
+      i += len;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i++]);
     if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
     else if (c == '\t') out += "\\t";
-    else if (c < 0x20 || c == 0x7F) {
+    else if (len == 0 || c < 0x20 || c == 0x7F) {
+      // Control characters and bytes that are no UTF-8 character.
       static constexpr char kHex[] = "0123456789abcdef";
       out += "\\x";
       out += kHex[c >> 4];
@@ -103,17 +127,20 @@ std::string quotedForMessage(std::string_view text) {
       out += static_cast<char>(c);
     }
   }
-  if (text.size() > kLongest) out += "...";
+  if (i < text.size()) out += "...";
   out += '"';
   return out;
 }
 
-std::optional<RosterError> readCsv(
-    std::FILE* in, const std::function<std::optional<RosterError>(std::vector<std::string>&)>& onRecord) {
+std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord) {
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return RosterError{"out of memory"};
   const std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, [](csv_parser* p) { csv_free(p); });
   csv_set_space_func(&parser, noSpace);
+  // libcsv grows a cell's buffer by this much at a time (128 bytes unless
+  // told): a cell near the limit then takes a few reallocations, not
+  // thousands.
+  csv_set_blk_size(&parser, 256 * 1024);
 
   ParseState st;
   st.onRecord = &onRecord;
@@ -129,6 +156,16 @@ std::optional<RosterError> readCsv(
     }
     if (csv_parse(&parser, data, n, onField, onRecordEnd, &st) != n) {
       return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+    }
+    // libcsv gathers a cell whole, however long it grows. Past the limit the
+    // text gathered so far (`entry_pos` bytes of `entry_buf`) is dropped as
+    // it comes, so memory stays bounded: only the last bytes stay, those the
+    // parser may still take back (a closing quote, trailing spaces).
+    if (parser.entry_pos > kMaxCellBytes) {
+      const std::size_t keep = parser.spaces + 1;
+      std::memmove(parser.entry_buf, parser.entry_buf + parser.entry_pos - keep, keep);
+      parser.entry_pos = keep;
+      st.cellCut = true;
     }
     if (st.error) return st.error;
   }

@@ -119,23 +119,6 @@ std::string failure(const char* what, const std::filesystem::path& path, const s
   return std::string(what) + " \"" + path.string() + "\". " + reason;
 }
 
-bool writeAll(int fd, std::string_view data, WriteFunction write, int& error) {
-  while (!data.empty()) {
-    const ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    if (n == 0) {
-      error = ENOSPC;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 DecodedFile decodeBaseData(std::string_view bytes) {
@@ -241,51 +224,16 @@ LoadResult loadBaseDataFile(const std::filesystem::path& path) {
   return result;
 }
 
-std::optional<std::string> saveBaseDataFile(const std::filesystem::path& requested,
-                                            const BaseDataLines& lines, Encoding encoding,
-                                            WriteFunction write) {
-  if (write == nullptr) write = &::write;
-  // A link named info.ini keeps pointing where it pointed: replace its target.
-  std::filesystem::path path = requested;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(requested, ec)) {
-    const auto target = std::filesystem::weakly_canonical(requested, ec);
-    if (!ec) path = target;
-  }
-
-  std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpName = (dir / ".info.ini.XXXXXX").string();
-  const int fd = ::mkstemp(tmpName.data());
-  if (fd < 0) return failure("Cannot create file", requested, systemReason(errno));
-
-  // The new file gets the old one's permissions, or those a plain create gives.
-  struct stat st {};
-  mode_t mode;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  int error = 0;
-  const std::string bytes = encodeBaseData(lines, encoding);
-  bool ok = writeAll(fd, bytes, write, error);
-  if (ok && ::fchmod(fd, mode) != 0) ok = false, error = errno;
-  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::rename(tmpName.c_str(), path.c_str()) != 0) ok = false, error = errno;
-  if (!ok) {
-    ::unlink(tmpName.c_str());
-    return failure("Cannot create file", requested, systemReason(error));
-  }
-  // Make the rename itself durable.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+std::optional<std::string> saveBaseDataFile(const std::filesystem::path& path, const BaseDataLines& lines,
+                                            Encoding encoding, WriteFunction write) {
+  // A link named info.ini keeps pointing where it pointed: its target is
+  // replaced. Anything but a regular file there is refused, as the load
+  // refuses it.
+  SafeFileOptions options;
+  options.writeOtherFilesInPlace = false;
+  options.write = write;
+  if (auto reason = writeFileSafely(path, encodeBaseData(lines, encoding), options)) {
+    return failure("Cannot create file", path, *reason);
   }
   return std::nullopt;
 }

@@ -4,7 +4,8 @@
 // lone CR or lone LF line ends; a line end at the very end does not start a
 // further line. Without a mark the file is taken as UTF-8. A save writes CR LF
 // after every line, in the encoding the load found, and replaces the file
-// atomically: a crash or a full disk in the middle leaves the old file whole.
+// atomically (safe_file.h): a crash or a full disk in the middle leaves the
+// old file whole.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "controls.h"
+#include "safe_file.h"
 
 namespace vestara::calc {
 
@@ -48,11 +50,10 @@ std::filesystem::path baseDataPath();
 /// Reads the file at `path`. Never blocks on a FIFO or device.
 LoadResult loadBaseDataFile(const std::filesystem::path& path);
 
-/// The write(2) the save calls; replaceable to simulate a failing disk.
-using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
-
-/// Replaces the file at `path` with `lines`. Returns the reason on failure,
-/// in which case the previous file is left byte for byte as it was.
+/// Replaces the file at `path` with `lines` (`write`: see SafeFileOptions).
+/// Returns the reason on failure, in which case the previous file is left
+/// byte for byte as it was; a file there that is not a regular one, a FIFO
+/// or a device, is refused.
 std::optional<std::string> saveBaseDataFile(const std::filesystem::path& path,
                                             const BaseDataLines& lines, Encoding encoding,
                                             WriteFunction write = nullptr);

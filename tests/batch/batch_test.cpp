@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "batch/roster.h"
 #include "calc/base_data.h"
 
 namespace vestara::batch {
@@ -228,13 +233,60 @@ TEST_F(BatchTest, BaseDataFileProblems) {
 
 TEST_F(BatchTest, HostileCellsAreHandledLikeAnyOther) {
   const std::string header = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
-  const std::string bigName(10 * 1024 * 1024, 'x');
-  EXPECT_EQ(runRoster(header + bigName + ",10,0,1,0,5,50,100\n"), kAllOk);
-  EXPECT_EQ(cell(1, "Edit1").size(), bigName.size());
+  const std::string rest = ",10,0,1,0,5,50,100\n";
+  // A cell may hold up to 1 MiB; a longer one makes its row an error and
+  // the run goes on with the next row.
+  const std::string longest(kMaxCellBytes, 'x');
+  EXPECT_EQ(runRoster(header + longest + rest), kAllOk);
+  EXPECT_EQ(cell(1, "Edit1"), longest);
+  struct Case {
+    const char* name;
+    std::string row;
+    const char* message;
+  } const cases[] = {
+      {"one byte too many", longest + "x" + rest, "cell 1 is longer than 1 MiB"},
+      {"10 MB", std::string(10 * 1024 * 1024, 'x') + rest, "cell 1 is longer than 1 MiB"},
+      {"quoted, doubled quotes", "a,\"" + std::string(3 * 1024 * 1024, '"') + "\",0,1,0,5,50,100\n",
+       "cell 2 is longer than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runRoster(header + c.row + "b" + rest), kSomeRowsFailed) << c.name;
+    ASSERT_EQ(rows.size(), 3u) << c.name;
+    EXPECT_EQ(cell(1, "status"), "error") << c.name;
+    EXPECT_EQ(cell(1, "message"), c.message) << c.name;
+    EXPECT_EQ(cell(2, "Edit1"), "b") << c.name;
+    EXPECT_EQ(cell(2, "status"), "ok") << c.name;
+  }
+  EXPECT_EQ(runRoster(std::string(kMaxCellBytes + 1, 'x') + "\n"), kCannotRun);
+  EXPECT_EQ(reason, "roster: the header: cell 1 is longer than 1 MiB");
   // A NUL byte is a control character: trimmed away where inputs are trimmed.
   EXPECT_EQ(runRoster(header + "a,10,0,1\0,0,5,50,100\n"s), kAllOk);
   EXPECT_EQ(runRoster(header + "a,10,0,1,0,5\0,50,100\n"s), kSomeRowsFailed);
   EXPECT_EQ(cell(1, "message"), "'5\0' is not a valid floating point value"s);
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(QuotedForMessage, EscapesAndCutsBetweenCharacters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string quoted;
+  } const cases[] = {
+      {"plain", "roster.csv", "\"roster.csv\""},
+      {"control characters", "a\nb\tc\x01", "\"a\\nb\\tc\\x01\""},
+      {"80 bytes whole", std::string(80, 'a'), "\"" + std::string(80, 'a') + "\""},
+      {"cut at 80 bytes", std::string(81, 'a'), "\"" + std::string(80, 'a') + "...\""},
+      // "ع" is two bytes: the one that would straddle byte 80 goes whole.
+      {"no half character", std::string(79, 'a') + "عع", "\"" + std::string(79, 'a') + "...\""},
+      {"80 bytes of Persian whole", repeated("ع", 40), "\"" + repeated("ع", 40) + "\""},
+      {"bytes that are no UTF-8", "a\xff\xd8z", "\"a\\xff\\xd8z\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quotedForMessage(c.text), c.quoted) << c.name;
 }
 
 // The program itself: arguments, exit statuses, standard streams, info.ini.
@@ -271,6 +323,19 @@ TEST_F(BatchProgram, CannotStartWithOneLineOnStandardError) {
   EXPECT_EQ(out, "");
 }
 
+// A device or a FIFO named as the results file gets the results; it is
+// never replaced by a regular file (run as root, --out /dev/null once did).
+TEST_F(BatchProgram, OutToADeviceWritesItInPlace) {
+  write(dir / "r.csv", "ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n10,0,1,0,5,50,100\n");
+  if (::mknod((dir / "fakenull").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  }
+  std::string out, err;
+  EXPECT_EQ(exec("--base base.ini --out ./fakenull r.csv", out, err), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "fakenull")));
+}
+
 // A million rows stream through: memory does not grow with the roster.
 TEST_F(BatchProgram, MemoryStaysFlatOverAMillionRows) {
   auto peakKiB = [&](int rows) {
@@ -283,6 +348,26 @@ TEST_F(BatchProgram, MemoryStaysFlatOverAMillionRows) {
   const long small = peakKiB(1000);
   const long large = peakKiB(1000000);
   EXPECT_LT(large, small + 8 * 1024) << "peak KiB: " << small << " for 1,000 rows, " << large << " for 1,000,000";
+}
+
+// A cell of a hundred megabytes is dropped as it is read, not held.
+TEST_F(BatchProgram, MemoryStaysFlatOverAHugeCell) {
+  auto peakKiB = [&](int cellMiB) {
+    const std::string cmd =
+        "cd '" + dir.string() + "' && awk 'BEGIN { s = \"x\"; while (length(s) < 1048576) s = s s; " +
+        "print \"Edit1,ComboBox2\"; for (i = 0; i < " + std::to_string(cellMiB) + "; i++) printf \"%s\", s; " +
+        "print \",10\" }' | /usr/bin/env time -f %M " + VESTARA_BATCH_EXE + " --base base.ini /dev/stdin 2>mem.txt >results.csv";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) <= kSomeRowsFailed) << raw;
+    // time(1) puts the figure last, after a note on a failing status.
+    std::string figures = read(dir / "mem.txt");
+    while (!figures.empty() && figures.back() == '\n') figures.pop_back();
+    return std::stol(figures.substr(figures.rfind('\n') + 1));
+  };
+  const long small = peakKiB(1);
+  const long huge = peakKiB(100);
+  EXPECT_NE(read(dir / "results.csv").find("cell 1 is longer than 1 MiB"), std::string::npos);
+  EXPECT_LT(huge, small + 8 * 1024) << "peak KiB: " << small << " for a 1 MiB cell, " << huge << " for 100 MiB";
 }
 
 }  // namespace

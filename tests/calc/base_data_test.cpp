@@ -9,6 +9,7 @@
 #include <sstream>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +209,34 @@ TEST_F(TempDir, SaveThroughALinkReplacesItsTarget) {
   EXPECT_EQ(saveBaseDataFile(file(), kLines, Encoding::Plain), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(file()));
   EXPECT_EQ(read(target), encodeBaseData(kLines, Encoding::Plain));
+
+  // A link whose target is gone: the target is made again, the link kept.
+  fs::remove(target);
+  EXPECT_EQ(saveBaseDataFile(file(), kLines, Encoding::Plain), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(read(target), encodeBaseData(kLines, Encoding::Plain));
+}
+
+// The load refuses an info.ini that is a FIFO or a device; so does the save,
+// which leaves it what it was.
+TEST_F(TempDir, SaveRefusesAnInfoIniThatIsNotARegularFile) {
+  struct Kind {
+    const char* name;
+    fs::path path;
+    mode_t type;
+  };
+  std::vector<Kind> kinds = {{"FIFO", file(), S_IFIFO}};
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  const fs::path device = dir / "device.ini";  // a device node of our own: major 1, minor 3
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) kinds.push_back({"device", device, S_IFCHR});
+  for (const Kind& k : kinds) {
+    const auto failure = saveBaseDataFile(k.path, kLines, Encoding::Plain);  // would hang on the FIFO if it opened it
+    ASSERT_TRUE(failure.has_value()) << k.name;
+    EXPECT_EQ(*failure, "Cannot create file \"" + k.path.string() + "\". Not a regular file") << k.name;
+    struct stat st {};
+    ASSERT_EQ(::lstat(k.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, k.type) << k.name;
+  }
 }
 
 TEST_F(TempDir, BaseDataPathIsInfoIniInTheCurrentDirectory) {

@@ -132,19 +132,10 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
     const FillOutcome filled = fillPage(page, shown, ReportAmounts::from(row.state));
     if (filled.ok()) {
       const std::filesystem::path target = dir_ / pdfFileName(row.row, row.name).toStdString();
-      // Written beside its place, then renamed: a report appears only whole.
-      std::filesystem::path part = target;
-      part += ".part";
-      const QString error = writePdf(page, QString::fromStdString(part.string()));
-      std::error_code ec;
+      // writePdf replaces the file safely: a report appears only whole.
+      const QString error = writePdf(page, QString::fromStdString(target.string()));
       if (!error.isEmpty()) {
-        std::filesystem::remove(part, ec);
         return "cannot write " + batch::quotedForMessage(target.string()) + ": " + error.toStdString();
-      }
-      std::filesystem::rename(part, target, ec);
-      if (ec) {
-        std::filesystem::remove(part, ec);
-        return "cannot write " + batch::quotedForMessage(target.string()) + ": " + ec.message();
       }
       ++written_;
     } else {
@@ -185,7 +176,8 @@ std::size_t countRosterRows(const std::filesystem::path& roster) {
   std::FILE* in = std::fopen(roster.c_str(), "rb");
   if (!in) return 0;
   std::size_t records = 0;
-  batch::readCsv(in, [&](std::vector<std::string>&) -> std::optional<batch::RosterError> {
+  batch::readCsv(in, [&](std::vector<std::string>&,
+                         const std::optional<std::string>&) -> std::optional<batch::RosterError> {
     ++records;
     return std::nullopt;
   });

@@ -1,20 +1,25 @@
 #include "ui/report/report_pdf.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "calc/safe_file.h"
 #include "ui/report/page_painter.h"
 
 namespace vestara::report {
 
 QString writePdf(const ReportPage& page, const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString();
+  // The PDF is made in memory and then written safely: a report appears
+  // whole or not at all, and an existing one is replaced, never truncated.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   {
-    QPdfWriter pdf(&file);
+    QPdfWriter pdf(&buffer);
     pdf.setResolution(1200);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                   QPageLayout::Millimeter));
@@ -25,10 +30,10 @@ QString writePdf(const ReportPage& page, const QString& path) {
     paintPage(painter, page);
     if (!painter.end()) return QStringLiteral("the PDF could not be finished");
   }
-  if (!file.flush() || file.error() != QFileDevice::NoError) return file.errorString();
-  file.close();
-  if (file.error() != QFileDevice::NoError) return file.errorString();
-  return {};
+  buffer.close();
+  const auto failure = calc::writeFileSafely(QFile::encodeName(path).toStdString(),
+                                             std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  return failure ? QString::fromLocal8Bit(failure->c_str()) : QString();
 }
 
 }  // namespace vestara::report

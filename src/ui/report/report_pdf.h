@@ -7,8 +7,9 @@
 
 namespace vestara::report {
 
-/// Writes `page` to `path`. Returns an empty string when the file was
-/// written, else the reason it was not. Needs a QGuiApplication.
+/// Writes `page` to `path`, replacing a file there safely (calc/safe_file.h).
+/// Returns an empty string when the file was written, else the reason it was
+/// not. Needs a QGuiApplication.
 QString writePdf(const ReportPage& page, const QString& path);
 
 }  // namespace vestara::report

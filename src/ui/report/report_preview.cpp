@@ -186,13 +186,17 @@ void ReportPreview::print() {
 
 void ReportPreview::save() {
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("ذخیره گزارش"),
-      QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(QStringLiteral("گزارش حکم.pdf")),
-      QStringLiteral("PDF (*.pdf)"));
-  if (path.isEmpty()) return;
-  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-  const QString error = saveTo(path);
+  QFileDialog dialog(this, QStringLiteral("ذخیره گزارش"),
+                     QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(QStringLiteral("گزارش حکم.pdf")),
+                     QStringLiteral("PDF (*.pdf)"));
+  dialog.setObjectName(QStringLiteral("saveReportDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The dialog adds ".pdf" itself, so its question about replacing a file
+  // is about the name that is written.
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString error = saveTo(dialog.selectedFiles().constFirst());
   if (!error.isEmpty()) {
     QMessageBox::critical(this, windowTitle(),
                           QStringLiteral("گزارش ذخیره نشد: ") + error);

@@ -118,6 +118,23 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
   EXPECT_EQ(errText.find('\r'), std::string::npos) << errText;
 }
 
+// A second run over the same folder replaces each report whole, keeping its
+// permissions, and leaves no temporary file behind.
+TEST_F(BatchPdf, ARerunReplacesTheReportsWhole) {
+  const fs::path out = dir / "reports";
+  fs::create_directory(out);
+  std::ofstream(out / "0001-a.pdf", std::ios::binary) << "old";
+  fs::permissions(out / "0001-a.pdf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(run("Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\na,12,0,1,0,5,50,100\n", out), 0);
+  EXPECT_EQ(filesUnder(out), (std::set<std::string>{"0001-a.pdf"}));
+  std::ifstream in(out / "0001-a.pdf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(fs::status(out / "0001-a.pdf").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(BatchPdf, AFolderThatCannotBeMadeStopsTheRun) {
   std::ofstream(dir / "file") << "x";
   EXPECT_EQ(run("Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n"

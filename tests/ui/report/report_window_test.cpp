@@ -5,13 +5,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "app/look.h"
@@ -76,6 +80,20 @@ class ReportWindowTest : public QObject, private WindowSession {
       if (auto* p = qobject_cast<ReportPreview*>(top); p && p->isVisible()) found.append(p);
     }
     return found;
+  }
+
+  // Runs `act` on the next modal window of type T once it is up.
+  template <typename T>
+  void whenModal(std::function<void(T*)> act) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [poll, act] {
+      if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        poll->stop();
+        poll->deleteLater();
+        act(modal);
+      }
+    });
+    poll->start(10);
   }
 
   QString pageText(const char* label) const {
@@ -312,6 +330,48 @@ class ReportWindowTest : public QObject, private WindowSession {
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF-"));
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+  }
+
+  // The save dialog adds ".pdf" itself: "x" typed where "x.pdf" exists gets
+  // the question about replacing "x.pdf", and "No" leaves it as it was.
+  void previewSaveAsksBeforeReplacingTheNameItWrites() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    const QString existing = dir_->filePath(QStringLiteral("x.pdf"));
+    {
+      QFile old(existing);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    watchdog_.stop();  // this test answers the dialogs itself
+    const auto restart = qScopeGuard([this] { watchdog_.start(50); });
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+      QStringList questions;
+      whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(dir_->path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("x"));
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+          questions << box->text();
+          box->button(answer)->click();
+          // Kept from replacing, the dialog stays open for another name.
+          if (answer == QMessageBox::No) whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+        });
+        QMetaObject::invokeMethod(dialog, "accept");  // the Save button
+      });
+      preview->save();
+      QCOMPARE(questions.size(), 1);
+      QVERIFY2(questions[0].contains(QStringLiteral("x.pdf")), qPrintable(questions[0]));
+      QFile file(existing);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll().startsWith("%PDF-"), answer == QMessageBox::Yes);
+    }
+    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("x"))));
   }
 };
 

@@ -1,0 +1,236 @@
+#include "safe_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vestara::calc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int kMaxLinks = 40;
+// Tries at a temporary name before giving up: each clash means a file of
+// that random name was already there.
+constexpr int kNameAttempts = 100;
+// Of the target's name, this much goes into the temporary name; the rest of
+// the 255 bytes a name may hold is for the dot, the random part and ".tmp".
+constexpr std::size_t kKeptNameBytes = 200;
+
+std::string systemReason(int error) { return std::strerror(error); }
+
+const char* const kChanged = "The file changed while it was being saved";
+
+std::string randomSuffix() {
+  std::random_device device;
+  const std::uint64_t bits = (std::uint64_t{device()} << 32) ^ device();
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(12, '0');
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = kHex[(bits >> (4 * i)) & 0xF];
+  return out;
+}
+
+// The leading part of a file name, never cutting a UTF-8 character in two.
+std::string leadingBytes(std::string name, std::size_t most) {
+  if (name.size() <= most) return name;
+  std::size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  name.resize(cut);
+  return name;
+}
+
+fs::path folderOf(const fs::path& file) {
+  const fs::path dir = file.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+// A link's target, read as the link holds it; relative ones are taken from
+// the link's folder.
+std::optional<fs::path> readLink(const fs::path& link, int& error) {
+  std::string buf(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(link.c_str(), buf.data(), buf.size());
+    if (n < 0) {
+      error = errno;
+      return std::nullopt;
+    }
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      buf.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    buf.resize(buf.size() * 2);
+  }
+  const fs::path target(buf);
+  return target.is_absolute() ? target : link.parent_path() / target;
+}
+
+void syncFolder(const fs::path& dir) {
+  // Makes the rename itself durable. A file system that cannot sync a folder
+  // has nothing more to do.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+SafeFileWriter::SafeFileWriter(SafeFileOptions options) : options_(options) {
+  if (options_.write == nullptr) options_.write = &::write;
+  if (options_.tempSuffix == nullptr) options_.tempSuffix = &randomSuffix;
+}
+
+SafeFileWriter::~SafeFileWriter() { discard(); }
+
+void SafeFileWriter::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  inPlace_ = false;
+}
+
+std::optional<std::string> SafeFileWriter::open(const fs::path& path) {
+  discard();
+  struct stat st {};
+  fs::path target = path;
+  bool exists = false;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return systemReason(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+      // Replacing a device or a FIFO would destroy it (the system's
+      // /dev/null, for one): its reader gets the bytes instead. The open
+      // follows links as they stand, /dev/stdout's included.
+      if (!options_.writeOtherFilesInPlace) return std::string("Not a regular file");
+      const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) return systemReason(errno);
+      struct stat opened {};
+      if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return std::string(kChanged);
+      }
+      fd_ = fd;
+      inPlace_ = true;
+      target_ = path;
+      return std::nullopt;
+    }
+    // A regular file, perhaps behind links: the file they lead to is replaced.
+    std::error_code ec;
+    target = fs::canonical(path, ec);
+    if (ec) return ec.message();
+    struct stat real {};
+    if (::lstat(target.c_str(), &real) != 0) return systemReason(errno);
+    if (!S_ISREG(real.st_mode) || real.st_dev != st.st_dev || real.st_ino != st.st_ino) {
+      return std::string(kChanged);
+    }
+    // The rename needs only the folder's permission; a file the user could
+    // not overwrite must stay refused.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return systemReason(errno);
+    exists = true;
+  } else if (errno == ENOENT) {
+    // Nothing there, or a link that leads nowhere: the link keeps pointing
+    // where it pointed, and its target is created.
+    for (int hops = 0;; ++hops) {
+      struct stat entry {};
+      if (::lstat(target.c_str(), &entry) != 0) {
+        if (errno == ENOENT) break;
+        return systemReason(errno);
+      }
+      if (!S_ISLNK(entry.st_mode)) return std::string(kChanged);  // appeared meanwhile
+      if (hops == kMaxLinks) return systemReason(ELOOP);
+      int error = 0;
+      const auto next = readLink(target, error);
+      if (!next) return systemReason(error);
+      target = *next;
+    }
+  } else {
+    return systemReason(errno);
+  }
+
+  const fs::path dir = folderOf(target);
+  const std::string base = "." + leadingBytes(target.filename().string(), kKeptNameBytes) + ".";
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const fs::path temp = dir / (base + options_.tempSuffix() + ".tmp");
+    // O_EXCL with O_NOFOLLOW: a link planted at the name is never written
+    // through; the name is simply taken and another is tried.
+    const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return systemReason(errno);
+    }
+    fd_ = fd;
+    temp_ = temp;
+    target_ = target;
+    if (exists) {
+      // The replaced file's owner where the system lets us (as root), and
+      // its permission bits (not set-user-ID and the like: they belonged to
+      // the old contents).
+      if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Not permitted: the new file is ours, as a plain create makes it.
+      }
+      if (::fchmod(fd, st.st_mode & 0777) != 0) {
+        const int error = errno;
+        discard();
+        return systemReason(error);
+      }
+    }
+    return std::nullopt;
+  }
+  return systemReason(EEXIST);
+}
+
+std::optional<std::string> SafeFileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) return systemReason(EBADF);
+  while (!bytes.empty()) {
+    const ssize_t n = options_.write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return systemReason(errno);
+    }
+    if (n == 0) return systemReason(ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SafeFileWriter::commit() {
+  if (fd_ < 0) return systemReason(EBADF);
+  const int fd = fd_;
+  fd_ = -1;
+  if (inPlace_) {
+    inPlace_ = false;
+    if (::close(fd) != 0) return systemReason(errno);
+    return std::nullopt;
+  }
+  int error = 0;
+  if (::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error != 0) {
+    discard();
+    return systemReason(error);
+  }
+  temp_.clear();
+  syncFolder(folderOf(target_));
+  return std::nullopt;
+}
+
+std::optional<std::string> writeFileSafely(const fs::path& path, std::string_view bytes,
+                                           const SafeFileOptions& options) {
+  SafeFileWriter writer(options);
+  if (auto failure = writer.open(path)) return failure;
+  if (auto failure = writer.write(bytes)) return failure;
+  return writer.commit();
+}
+
+std::optional<std::string> writeFileSafely(const fs::path& path, std::string_view bytes) {
+  return writeFileSafely(path, bytes, SafeFileOptions{});
+}
+
+}  // namespace vestara::calc

@@ -1,0 +1,210 @@
+#include "calc/safe_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vestara::calc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeFile : public ::testing::Test {
+ protected:
+  SafeFile() {
+    std::string tmpl = (fs::temp_directory_path() / "vestara-safe-XXXXXX").string();
+    dir = ::mkdtemp(tmpl.data());
+  }
+  ~SafeFile() override { fs::remove_all(dir); }
+
+  static void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndLeavesNoTemporaryFile) {
+  const fs::path file = dir / "out.csv";
+  const mode_t mask = ::umask(022);
+  EXPECT_EQ(writeFileSafely(file, "first"), std::nullopt);
+  EXPECT_EQ(read(file), "first");
+  EXPECT_EQ(modeOf(file) & 07777, 0644u) << "a new file: 0666 less the umask";
+
+  ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
+  EXPECT_EQ(writeFileSafely(file, std::string(200000, 'x')), std::nullopt);
+  EXPECT_EQ(read(file), std::string(200000, 'x'));
+  EXPECT_EQ(modeOf(file) & 07777, 0604u) << "a replaced file keeps its permissions";
+  ::umask(mask);
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.csv"});
+}
+
+TEST_F(SafeFile, AWriterNotCommittedLeavesTheOldFileAndRemovesItsTemporaryFile) {
+  const fs::path file = dir / "out.csv";
+  write(file, "old");
+  {
+    SafeFileWriter writer;
+    ASSERT_EQ(writer.open(file), std::nullopt);
+    EXPECT_FALSE(writer.inPlace());
+    ASSERT_EQ(writer.write("new, half"), std::nullopt);
+    EXPECT_EQ(entries().size(), 2u);
+  }
+  EXPECT_EQ(read(file), "old");
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.csv"});
+
+  // A failed write, a folder in the way, a folder that is not there.
+  static const auto failingDisk = [](int, const void*, size_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  SafeFileOptions options;
+  options.write = failingDisk;
+  EXPECT_EQ(writeFileSafely(file, "new", options), std::string(std::strerror(EIO)));
+  EXPECT_EQ(read(file), "old");
+  fs::create_directory(dir / "folder");
+  EXPECT_EQ(writeFileSafely(dir / "folder", "x"), std::string(std::strerror(EISDIR)));
+  EXPECT_EQ(writeFileSafely(dir / "none" / "out.csv", "x"), std::string(std::strerror(ENOENT)));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "out.csv"}));
+}
+
+// A device, a FIFO or a socket at the name is written in place: replacing it
+// would destroy it (the system's /dev/null, run as root). Refused where only
+// regular files belong.
+TEST_F(SafeFile, DevicesAndFifosAreWrittenInPlaceNeverReplaced) {
+  const fs::path device = dir / "fakenull";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  }
+  EXPECT_EQ(writeFileSafely(device, "results"), std::nullopt);
+  EXPECT_TRUE(S_ISCHR(modeOf(device)));
+
+  SafeFileOptions regularOnly;
+  regularOnly.writeOtherFilesInPlace = false;
+  EXPECT_EQ(writeFileSafely(device, "results", regularOnly), std::string("Not a regular file"));
+  EXPECT_TRUE(S_ISCHR(modeOf(device)));
+
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = read(fifo); });
+  EXPECT_EQ(writeFileSafely(fifo, std::string(100000, 'r')), std::nullopt);
+  reader.join();
+  EXPECT_EQ(received, std::string(100000, 'r'));
+  EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+  EXPECT_EQ(writeFileSafely(fifo, "x", regularOnly), std::string("Not a regular file"));
+
+  // A socket cannot be opened as a file: the system's reason, and it stays.
+  const fs::path socketPath = dir / "socket";
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(writeFileSafely(socketPath, "x"), std::string(std::strerror(ENXIO)));
+  EXPECT_TRUE(S_ISSOCK(modeOf(socketPath)));
+  ::close(s);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"fakenull", "fifo", "socket"}));
+}
+
+TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplacedOrCreated) {
+  // A chain of links, one of them relative: the file at the end is replaced.
+  fs::create_directory(dir / "real");
+  write(dir / "real" / "data.ini", "old");
+  fs::create_symlink("real/data.ini", dir / "middle");
+  fs::create_symlink(dir / "middle", dir / "info.ini");
+  EXPECT_EQ(writeFileSafely(dir / "info.ini", "new"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(dir / "info.ini"));
+  EXPECT_TRUE(fs::is_symlink(dir / "middle"));
+  EXPECT_EQ(read(dir / "real" / "data.ini"), "new");
+
+  // A link to nothing yet: its target is created, the link kept.
+  fs::create_symlink("real/later.ini", dir / "dangling");
+  EXPECT_EQ(writeFileSafely(dir / "dangling", "made"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+  EXPECT_EQ(read(dir / "real" / "later.ini"), "made");
+
+  // Links that lead into a missing folder or round in a circle: a reason.
+  fs::create_symlink("none/x.ini", dir / "nowhere");
+  EXPECT_EQ(writeFileSafely(dir / "nowhere", "x"), std::string(std::strerror(ENOENT)));
+  EXPECT_TRUE(fs::is_symlink(dir / "nowhere"));
+  fs::create_symlink("loop2", dir / "loop1");
+  fs::create_symlink("loop1", dir / "loop2");
+  EXPECT_EQ(writeFileSafely(dir / "loop1", "x"), std::string(std::strerror(ELOOP)));
+  EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 2) << "no file but the two saved";
+}
+
+// Someone who can write the folder may plant a link at the next temporary
+// name, pointing at a file of the user's: the save takes another name.
+TEST_F(SafeFile, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
+  write(dir / "victim", "victim");
+  fs::create_symlink(dir / "victim", dir / ".out.csv.planted.tmp");
+  static int calls;
+  calls = 0;
+  SafeFileOptions options;
+  options.tempSuffix = [] { return std::string(calls++ == 0 ? "planted" : "free"); };
+  EXPECT_EQ(writeFileSafely(dir / "out.csv", "results", options), std::nullopt);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(read(dir / "out.csv"), "results");
+  EXPECT_EQ(read(dir / "victim"), "victim");
+  EXPECT_TRUE(fs::is_symlink(dir / ".out.csv.planted.tmp"));
+}
+
+// A file the user could not overwrite stays refused, although the rename
+// itself needs only the folder's permission. As root every file is
+// writable, so the save runs in a child that is an ordinary user.
+TEST_F(SafeFile, AFileTheUserCannotWriteIsRefusedWithTheSystemsReason) {
+  const fs::path file = dir / "info.ini";
+  write(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+  }
+  const pid_t child = root ? ::fork() : 0;
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const auto failure = writeFileSafely(file, "new");
+    const bool refused = failure == std::string(std::strerror(EACCES)) && read(file) == "old";
+    if (root) ::_exit(refused ? 0 : 1);
+    EXPECT_TRUE(refused) << failure.value_or("saved");
+    return;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become an ordinary user; 1: the save was not refused";
+  EXPECT_EQ(read(file), "old");
+  EXPECT_EQ(entries(), std::vector<std::string>{"info.ini"});
+}
+
+}  // namespace
+}  // namespace vestara::calc

@@ -11,6 +11,7 @@
 #include "calc/state.h"
 #include "calc/text_forms.h"
 #include "csv_writer.h"
+#include "explain.h"
 #include "roster.h"
 
 namespace vestara::batch {
@@ -55,7 +56,7 @@ std::string systemReason() { return std::strerror(errno); }
 }  // namespace
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow) {
+               std::string& reason, const RowHook& onRow, bool traced) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -66,6 +67,7 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   CsvWriter writer(out);
   std::optional<RosterColumns> columns;
   calc::State state;
+  calc::Trace trace;
   std::size_t rowNumber = 0;
   bool anyError = false;
   std::optional<std::string> hookStop;
@@ -87,19 +89,22 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
     if (bad) {
       anyError = true;
       writeError(writer, row, controls.text(Control::Edit1), *bad);
-      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls});
+      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls, *bad, nullptr});
       return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
-    const calc::Outcome outcome = calc::runPass(state, controls);
+    const calc::Outcome outcome = calc::runPass(state, controls, traced ? &trace : nullptr);
     if (outcome.ok()) {
       writeOk(writer, row, name, state);
     } else {
       anyError = true;
       writeError(writer, row, name, outcome.message);
     }
-    if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls});
+    if (onRow) {
+      hookStop = onRow({rowNumber, name, outcome.ok(), state, controls, outcome.message,
+                        traced && outcome.ok() ? &trace : nullptr});
+    }
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
   });
 
@@ -152,7 +157,31 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     return kCannotRun;
   }
 
-  if (!options.out) return runStreams(roster.get(), stdOut, base, reason, options.onRow);
+  // --explain writes each row's worked lines as the row passes, and its file
+  // is made whole only when the run completes.
+  RowHook onRow = options.onRow;
+  std::optional<ExplainFile> explain;
+  if (options.explain) {
+    if (auto failure = explain.emplace().open(*options.explain)) {
+      reason = *failure;
+      return kCannotRun;
+    }
+    onRow = [&explain, inner = options.onRow](const RowOutcome& row) -> std::optional<std::string> {
+      if (auto failure = explain->add(row, row.message)) return failure;
+      return inner ? inner(row) : std::nullopt;
+    };
+  }
+  const bool traced = options.traced || options.explain.has_value();
+  auto finishExplain = [&](int status) {
+    if (status == kCannotRun || !explain) return status;
+    if (auto failure = explain->commit()) {
+      reason = *failure;
+      return int{kCannotRun};
+    }
+    return status;
+  };
+
+  if (!options.out) return finishExplain(runStreams(roster.get(), stdOut, base, reason, onRow, traced));
 
   // The results appear under their name only once they are complete; a
   // device or a FIFO named as the results file is written, never replaced.
@@ -168,12 +197,13 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster.get(), out, base, reason, options.onRow);
+  int status = runStreams(roster.get(), out, base, reason, onRow, traced);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;
   }
-  if (status == kCannotRun) return status;  // the writer removes what it wrote
+  status = finishExplain(status);
+  if (status == kCannotRun) return status;  // the writers remove what they wrote
   if (auto failure = writer.commit()) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
     return kCannotRun;

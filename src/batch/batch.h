@@ -13,6 +13,7 @@
 
 #include "calc/controls.h"
 #include "calc/state.h"
+#include "calc/trace.h"
 
 namespace vestara::batch {
 
@@ -25,6 +26,8 @@ struct RowOutcome {
   bool ok;
   const calc::State& state;
   const calc::Controls& controls;
+  const std::string& message;  // why the row failed; empty when ok
+  const calc::Trace* trace;    // the pass's steps when the run traces; else null
 };
 /// Called for every row in order; a returned reason ends the run (kCannotRun).
 using RowHook = std::function<std::optional<std::string>(const RowOutcome&)>;
@@ -37,6 +40,11 @@ struct Options {
   std::optional<std::filesystem::path> out;
   std::filesystem::path roster;
   RowHook onRow;
+  /// --explain: the worked lines of every row as JSON Lines (explain.h).
+  std::optional<std::filesystem::path> explain;
+  /// Trace every pass for `onRow` (the PDFs' second page), with or without
+  /// `explain`.
+  bool traced = false;
 };
 
 /// Exit statuses.
@@ -51,6 +59,6 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason);
 /// The core over open streams. `base` holds the base-data texts, or nothing
 /// for empty base data.
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow = {});
+               std::string& reason, const RowHook& onRow = {}, bool traced = false);
 
 }  // namespace vestara::batch

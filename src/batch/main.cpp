@@ -1,4 +1,4 @@
-// vestara-batch [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR] ROSTER.csv
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   std::string roster;
   app.add_option("--base", base, "base-data file in the info.ini format (default: ./info.ini)");
   app.add_option("--out", out, "results file (default: standard output)");
+  std::string explain;
+  app.add_option("--explain", explain, "file for every row's worked lines, as JSON Lines");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
   app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
   vestara::batch::Options options;
   if (app.count("--base") != 0) options.base = base;
   if (app.count("--out") != 0) options.out = out;
+  if (app.count("--explain") != 0) options.explain = explain;
   options.roster = roster;
 
   std::string reason;

@@ -25,12 +25,14 @@ void computeSalaryAndAttraction(State& s, const Reader& in, const Recorder& r) {
   if (r.on()) r.step("Fj", s.Fj, (F(Fsh) + F(Barjastegi) + F(Hogug) + F(Th) + F(M26)) * F(DFJ) / 100);
   const double j = in.decimalTrimmed(Control::Edit13);
   s.JG = j * (s.Fsh + s.Barjastegi + s.Hogug + s.Th + s.M26) / 100;
+  r.within("Fj");  // the judicial share is part of the attraction allowance
   if (r.on()) {
     r.step("JG", s.JG,
            Expr::box(Control::Edit13, j) * (F(Fsh) + F(Barjastegi) + F(Hogug) + F(Th) + F(M26)) / 100);
   }
   const double fj = s.Fj;
   s.Fj = s.Fj + s.JG;
+  r.within({});
   if (r.on()) r.step("Fj", s.Fj, Expr::of("Fj", fj) + F(JG));
 }
 

@@ -20,7 +20,9 @@ void computeConditions(State& s, const Reader& in, const Recorder& r) {
   if (r.on()) r.step("Sakhti", s.Sakhti, Expr::box(Control::Edit31, h) * F(Mabna) / 100);
   // The shift-work allowance is capped at 140 points of the year coefficient.
   s.X = s.Z * 400 * 35 / 100;
+  r.within("Nobat");
   if (r.on()) r.step("X", s.X, F(Z) * 400 * 35 / 100);
+  r.within({});
   const double n = in.decimalAsTyped(Control::Edit29);
   s.Nobat = n * s.Mabna / 100;
   if (r.on()) r.step("Nobat", s.Nobat, Expr::box(Control::Edit29, n) * F(Mabna) / 100);

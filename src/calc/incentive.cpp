@@ -17,6 +17,7 @@ constexpr std::string_view kPercentages = "درصد شغل و برجستگی";
 
 void computeIncentive(State& s, const Reader& in, const Recorder& r) {
   s.TTashvigi = 0;
+  r.within("TTashvigi");  // both chains explain the difference
   if (in.holdsNonZeroText(Control::Edit12)) {
     const std::int32_t n = in.wholeAsTyped(Control::Edit12);
     // The table has groups 1..20 only; a count that reaches outside it has
@@ -94,6 +95,7 @@ void computeIncentive(State& s, const Reader& in, const Recorder& r) {
     s.TTashvigi = 0;
     if (r.on()) r.step("TTashvigi", s.TTashvigi, 0, Branch::ClampedAtZero);
   }
+  r.within({});
 }
 
 }  // namespace vestara::calc::detail

@@ -12,7 +12,9 @@ void computeSeniority(State& s, const Reader& in, const Recorder& r) {
   s.Sanavat2 = 0;
   s.HG = s.HG + s.SG;
   // HP still holds the entered previous base salary, bit for bit.
+  r.within("San");  // the seniority increase is shown as San
   if (r.on()) r.step("HG", s.HG, F(HP) + F(SG));
+  r.within({});
   s.Mabna = Paye[s.GM] * s.Z;
   if (r.on()) {
     r.step("Mabna", s.Mabna,
@@ -21,7 +23,9 @@ void computeSeniority(State& s, const Reader& in, const Recorder& r) {
   // This year's increase is DZ % of the previous base salary plus the
   // previous increase, and the previous increase is carried over.
   s.Sanavat = s.HG * s.DZ / 100 + s.SG;
+  r.within("San");
   if (r.on()) r.step("Sanavat", s.Sanavat, F(HG) * F(DZ) / 100 + F(SG));
+  r.within({});
 
   const bool border = in.checked(Control::CheckBox8);
   s.Tah2 = border ? s.Z * 300 * 2 : 0;
@@ -39,10 +43,12 @@ void computeSeniority(State& s, const Reader& in, const Recorder& r) {
   if (in.checked(Control::CheckBox12)) {
     const double single = s.Sanavat;
     s.Sanavat = s.Sanavat * 2;
+    r.within("San");
     if (r.on()) {
       r.step("Sanavat", s.Sanavat, Expr::of("Sanavat", single) * 2, Branch::Ticked,
              Control::CheckBox12);
     }
+    r.within({});
   }
 
   // Incentive seniority is added after the doubling and is never doubled.
@@ -60,7 +66,9 @@ void computeSeniority(State& s, const Reader& in, const Recorder& r) {
   }
   const double before = s.Sanavat;
   s.Sanavat = s.Sanavat + s.Sanavat2;
+  r.within("San");
   if (r.on()) r.step("Sanavat", s.Sanavat, Expr::of("Sanavat", before) + F(Sanavat2));
+  r.within({});
   s.San = s.Sanavat;
   if (r.on()) r.step("San", s.San, F(Sanavat));
 }

@@ -177,6 +177,40 @@ const TracedField* tracedField(std::string_view name) {
   return nullptr;
 }
 
+const std::vector<ExplainedPart>& explainedParts() {
+  static const std::vector<ExplainedPart> parts = [] {
+    constexpr std::string_view salary = "حقوق";
+    constexpr std::string_view job = "فوق العاده های شغل، جذب و ویژه";
+    constexpr std::string_view conditions = "فوق العاده های شرایط کار و محل خدمت";
+    constexpr std::string_view family = "کمک هزینه های عائله مندی و اولاد";
+    constexpr std::string_view fixed = "تفاوت ها، ماده 26 و ترمیم حقوق";
+    constexpr std::string_view total = "جمع حکم، تفاوت تطبیق و حق مسکن";
+    return std::vector<ExplainedPart>{
+        {"Mabna", salary},     {"San", salary},        {"Sanavat2", salary},
+        {"Hogug", salary},     {"Fsh", job},           {"Fj", job},
+        {"X1", job},           {"TK", job},            {"Th", job},
+        {"Fv", job},           {"Makh", job},          {"FMA", job},
+        {"TTashvigi", job},    {"Barjastegi", job},    {"Mantage", job},
+        {"FM", conditions},    {"Tah2", conditions},   {"AboHava", conditions},
+        {"Isar", conditions},  {"Mahrum", conditions}, {"Sakhti", conditions},
+        {"Nobat", conditions}, {"Mahal", conditions},  {"Ashae", conditions},
+        {"Aele", family},      {"Olad", family},       {"TXX", fixed},
+        {"TKK", fixed},        {"M26", fixed},         {"Tarmim", fixed},
+        {"Khas", total},       {"MTafavot", total},    {"Koll", total},
+        {"MMT", total},        {"Maskan", total},
+    };
+  }();
+  return parts;
+}
+
+std::vector<const Step*> stepsOf(const Trace& trace, std::string_view part) {
+  std::vector<const Step*> out;
+  for (const Step& step : trace.steps()) {
+    if (step.part == part) out.push_back(&step);
+  }
+  return out;
+}
+
 double evaluate(const std::vector<Operand>& operation) {
   double acc = 0;
   for (const Operand& o : operation) {
@@ -282,7 +316,8 @@ void Recorder::step(std::string_view field, double value, Expr operation, Branch
 void Recorder::step(std::string_view field, std::string_view words, Figure figure, double value,
                     Expr operation, Branch branch, Control control) const {
   if (!trace_) return;
-  trace_->add(Step{field, words, figure, value, std::move(operation).operands(), branch, control});
+  trace_->add(Step{field, part_.empty() ? field : part_, words, figure, value,
+                   std::move(operation).operands(), branch, control});
 }
 
 }  // namespace detail

@@ -54,6 +54,8 @@ enum class Branch : std::uint8_t {
 
 struct Step {
   std::string_view field;  // the state field set: "Fsh", "Koll", "X"
+  std::string_view part;   // the decree component it explains: the field
+                           // itself, or the component an intermediate serves
   std::string_view words;  // the field's Persian name in this step
   Figure figure = Figure::Amount;
   double value = 0;        // what the pass stored in the field
@@ -100,6 +102,20 @@ struct TracedField {
 const std::vector<TracedField>& tracedFields();
 /// The row of `name`; nullptr when the trace does not know it.
 const TracedField* tracedField(std::string_view name);
+
+/// A decree component as the worked lines show it, with the group of the
+/// decree it belongs to.
+struct ExplainedPart {
+  std::string_view part;   // a field name: "Fsh"
+  std::string_view group;  // "حقوق", "فوق العاده های شغل، جذب و ویژه", ...
+};
+/// Every part a step may explain, grouped, and within a group in the order
+/// the report prints the components. Sanavat is shown under San (the
+/// increase the panel shows), JG under Fj, the incentive chains under
+/// TTashvigi and the shift-work ceiling under Nobat.
+const std::vector<ExplainedPart>& explainedParts();
+/// The steps that explain `part`, in the order the pass took them.
+std::vector<const Step*> stepsOf(const Trace& trace, std::string_view part);
 
 /// A control's caption as a name: without surrounding blanks and the
 /// trailing ":" ("درصد فوق العاده شغل").

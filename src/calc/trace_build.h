@@ -44,6 +44,9 @@ class Recorder {
  public:
   explicit Recorder(Trace* trace) : trace_(trace) {}
   bool on() const { return trace_ != nullptr; }
+  /// The steps that follow explain `part` until the next call; an empty
+  /// part: each step explains its own field.
+  void within(std::string_view part) const { part_ = part; }
 
   /// `field` now holds `value`, made by `operation`.
   void step(std::string_view field, double value, Expr operation, Branch branch = Branch::None,
@@ -55,6 +58,7 @@ class Recorder {
 
  private:
   Trace* trace_;
+  mutable std::string_view part_;
 };
 
 }  // namespace vestara::calc::detail

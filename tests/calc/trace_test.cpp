@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/pass.h"
+#include "calc/results.h"
 #include "calc/text_forms.h"
 #include "calc/trace_build.h"
 
@@ -81,12 +82,14 @@ class DecreeMaker {
 
 // Over many decrees: the trace's numbers are the pass's own. Each step's
 // operation evaluates to its value bit for bit; the last step of each field
-// holds the field's final value; every component has a step; and tracing
-// changes nothing the pass computes.
+// holds the field's final value; every component has a step, shown under one
+// of the parts; and tracing changes nothing the pass computes.
 TEST(TraceTest, EveryStepReEvaluatesToTheValueThePassStored) {
   DecreeMaker maker(20240611);
   int passed = 0;
   std::set<Branch> branchesSeen;
+  std::set<std::string_view> parts;
+  for (const ExplainedPart& p : explainedParts()) parts.insert(p.part);
   for (int round = 0; round < 3000; ++round) {
     PlainControls form = maker.next();
     PlainControls plainForm = form;
@@ -100,6 +103,7 @@ TEST(TraceTest, EveryStepReEvaluatesToTheValueThePassStored) {
     std::map<std::string_view, const Step*> last;
     for (const Step& step : trace.steps()) {
       ASSERT_NE(tracedField(step.field), nullptr) << step.field;
+      ASSERT_TRUE(parts.count(step.part)) << step.part << " is not shown";
       ASSERT_EQ(bits(evaluate(step.operation)), bits(step.value))
           << "round " << round << ": " << stepText(step);
       last[step.field] = &step;
@@ -123,6 +127,34 @@ TEST(TraceTest, EveryStepReEvaluatesToTheValueThePassStored) {
                    Branch::ModeChosen, Branch::ModeNotChosen, Branch::SocialSecurity}) {
     EXPECT_TRUE(branchesSeen.count(b)) << static_cast<int>(b);
   }
+}
+
+// Each result box names the part whose worked lines explain it, and that
+// part's final value is what the box shows.
+TEST(TraceTest, EveryResultBoxNamesThePartItShows) {
+  DecreeMaker maker(99);
+  std::set<std::string_view> parts;
+  for (const ExplainedPart& p : explainedParts()) parts.insert(p.part);
+  for (int round = 0; round < 50; ++round) {
+    PlainControls form = maker.next();
+    State s;
+    if (!runPass(s, form).ok()) continue;
+    for (bool mokhases : {false, true}) {
+      for (const ShownValue& shown : shownResults(s, mokhases)) {
+        const std::string_view part = shownPart(shown.control, mokhases);
+        ASSERT_TRUE(parts.count(part)) << controlName(shown.control);
+        const double value = s.*tracedField(part)->member;
+        if (shown.control == C::E16) {
+          EXPECT_EQ(shown.text, totalText(value));
+        } else if (shown.control == C::EE5) {
+          EXPECT_EQ(shown.text, amountText(value - (s.TK + s.X1)));  // less its note-12 shares
+        } else {
+          EXPECT_EQ(shown.text, amountText(value)) << controlName(shown.control);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(shownPart(C::Edit5, false).empty());
 }
 
 TEST(TraceTest, APassThatStopsKeepsTheStepsDoneAndOneThatOverflowsKeepsNone) {
@@ -164,7 +196,7 @@ TEST(TraceTest, FiguresAreWholeRialsWithGroupingOrExactWhenNotWhole) {
 TEST(TraceTest, OperationsKeepTheFormulasBracketsAndOrder) {
   using detail::Expr;
   const double a = 0.1, b = 0.2, p = 7.3, hp = 1e6 / 3;
-  Step fj{"Fj", "جذب", Figure::Amount, (a + b) * p / 100,
+  Step fj{"Fj", "Fj", "جذب", Figure::Amount, (a + b) * p / 100,
           ((Expr::named("a", a, Figure::Amount) + Expr::named("b", b, Figure::Amount)) *
            Expr::named("p", p, Figure::Number) / 100)
               .operands(),
@@ -175,7 +207,7 @@ TEST(TraceTest, OperationsKeepTheFormulasBracketsAndOrder) {
   EXPECT_EQ(wordsLine(fj), "جذب = (a + b) × p ÷ 100");
 
   const Expr amount = Expr::named("a", a, Figure::Amount);
-  Step s2{"Sanavat2", "تشویقی", Figure::Amount, a + (a + hp) * p / 100,
+  Step s2{"Sanavat2", "Sanavat2", "تشویقی", Figure::Amount, a + (a + hp) * p / 100,
           (amount + (amount + Expr::named("hp", hp, Figure::Amount)) * Expr::named("p", p, Figure::Number) / 100)
               .operands(),
           Branch::None};

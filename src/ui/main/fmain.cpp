@@ -20,6 +20,7 @@
 #include "calc/results.h"
 #include "calc/window_rules.h"
 #include "ui/about/unita.h"
+#include "ui/details/details_window.h"
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
 #include "ui/report/unit2.h"
@@ -41,6 +42,7 @@ QString fromUtf8(std::string_view text) {
 
 TFMain::TFMain(QWidget* parent) : QWidget(parent) {
   setupForm();
+  details_ = new DetailsWindow(this);
   controls_ = std::make_unique<WindowControls>(
       this, [this](const vestara::calc::BaseDataLines& lines) {
         // The hidden list carries the lines of the last load or save.
@@ -180,6 +182,10 @@ void TFMain::setupBehaviour() {
         clickClears_.push_back(widget);
         break;
     }
+    if (row.kind == vestara::calc::ControlKind::Result) {
+      widget->installEventFilter(this);
+      resultBoxes_.emplace_back(widget, row.control);
+    }
   }
   connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFMain::ComboBox2Change);
   connect(CheckBox4, &QCheckBox::toggled, this, &TFMain::CheckBox4Click);
@@ -196,6 +202,15 @@ void TFMain::setupBehaviour() {
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    // A result box opens the worked lines of its amount.
+    for (const auto& [box, control] : resultBoxes_) {
+      if (box == watched) {
+        details_->openAt(vestara::calc::shownPart(control, RadioButton2->isChecked()));
+        break;
+      }
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
       std::find(clickClears_.begin(), clickClears_.end(), watched) != clickClears_.end()) {
@@ -204,7 +219,10 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TFMain::ClearTotal() { E16->clear(); }
+void TFMain::ClearTotal() {
+  E16->clear();
+  details_->clear();
+}
 
 bool TFMain::resultsValid() const {
   // Blank and control characters at either end do not count.
@@ -257,7 +275,7 @@ void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,
 // ---- the press -------------------------------------------------------------------
 
 void TFMain::Button1Click() {
-  const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_);
+  const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_, &trace_);
   switch (outcome.stop) {
     case vestara::calc::Stop::None:
       showResults();
@@ -279,6 +297,7 @@ void TFMain::showResults() {
   for (const auto& shown : vestara::calc::shownResults(state_, RadioButton2->isChecked())) {
     controls_->show(shown.control, shown.text, shown.hint);
   }
+  details_->showDecree(trace_);
 }
 
 void TFMain::Button2Click() {

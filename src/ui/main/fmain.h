@@ -20,6 +20,7 @@
 
 #include "calc/base_data.h"
 #include "calc/state.h"
+#include "calc/trace.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +31,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class DetailsWindow;
 class TFormA;
 class TForm2;
 class WindowControls;
@@ -135,6 +137,10 @@ class TFMain : public QWidget {
 
   /// The calculation state of the last press.
   const vestara::calc::State& state() const { return state_; }
+  /// The worked lines of the shown results «ریز محاسبات حکم»: opens at a
+  /// component when its result box is double-clicked, follows every press
+  /// that shows results and empties when the total is cleared.
+  DetailsWindow* detailsWindow() const { return details_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -150,6 +156,9 @@ class TFMain : public QWidget {
                          const QString& amountCaption, int amountLeft);
 
   vestara::calc::State state_;
+  vestara::calc::Trace trace_;  // the steps of the last press
+  DetailsWindow* details_ = nullptr;
+  std::vector<std::pair<QWidget*, vestara::calc::Control>> resultBoxes_;  // double-click opens the details
   // The state of the calculation whose results the panel shows: the report
   // reads its seven state amounts from here, so a later press that stopped
   // early (and reset the state) cannot put zeros beside the shown results.

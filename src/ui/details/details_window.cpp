@@ -28,7 +28,10 @@ QTextBlockFormat block(double topMargin, double indent = 0) {
 
 QTextCharFormat characters(double scale, bool bold, QColor colour = QColor()) {
   QTextCharFormat f;
-  f.setFontPointSize(QApplication::font().pointSizeF() * scale);
+  // The program's font may be set in pixels (look.h) or in points.
+  const QFont base = QApplication::font();
+  if (base.pointSizeF() > 0) f.setFontPointSize(base.pointSizeF() * scale);
+  else f.setProperty(QTextFormat::FontPixelSize, qRound(base.pixelSize() * scale));
   f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
   if (colour.isValid()) f.setForeground(colour);
   return f;

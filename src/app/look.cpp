@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -38,6 +39,15 @@ void applyTranslations(QApplication& app) {
 void applyCyanDusk(QApplication& app) {
   QFile sheet(QStringLiteral(":/look/src/app/cyan_dusk.qss"));
   if (sheet.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+void applyIcon(QApplication& app) {
+  QIcon icon;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/look/packaging/icons/hicolor/%1x%1/apps/vestara.png").arg(size),
+                 QSize(size, size));
+  }
+  app.setWindowIcon(icon);
 }
 
 }  // namespace vestara::app

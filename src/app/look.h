@@ -1,5 +1,6 @@
-// The program's look: the "Cyan Dusk" style sheet, the interface font and
-// Qt's own Persian texts for the toolkit's buttons and dialogs.
+// The program's look: the "Cyan Dusk" style sheet, the interface font, Qt's
+// own Persian texts for the toolkit's buttons and dialogs, and the emblem
+// every window shows as its icon.
 #pragma once
 
 class QApplication;
@@ -12,5 +13,7 @@ void applyFont(QApplication& app);
 void applyTranslations(QApplication& app);
 /// The "Cyan Dusk" style sheet for every window.
 void applyCyanDusk(QApplication& app);
+/// The program's emblem (the desktop menu's icon) on every window.
+void applyIcon(QApplication& app);
 
 }  // namespace vestara::app

@@ -1,16 +1,21 @@
-// Start-up: the application, its title and look, then the three windows in
-// order (main, about, report), then the message loop. Closing the main
-// window ends the program; nothing is saved on the way out.
+// Start-up: the program's own options (--help and --version end here, with
+// no display needed; --desktop moves into the user's data folder), then the
+// application, its title, icon and look, then the three windows in order
+// (main, about, report), then the message loop. Closing the main window ends
+// the program; nothing is saved on the way out.
 //
 // For start-up timing only: with VESTARA_EXIT_AFTER_FIRST_PAINT=1 in the
 // environment the program quits as soon as the main window has been painted
 // once (bench/startup measures this against a bare Qt window).
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "app/command_line.h"
 #include "app/look.h"
 #include "ui/about/unita.h"
 #include "ui/main/fmain.h"
@@ -39,12 +44,35 @@ class QuitAfterFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const vestara::app::CommandLine options = vestara::app::readCommandLine(argc, argv);
+  if (options.help) {
+    std::fputs(vestara::app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("vestara %s\n", VESTARA_VERSION);
+    return 0;
+  }
+  // Before the windows exist: the main window reads info.ini from the
+  // current directory on its first showing.
+  std::string dataFolderError;
+  const bool dataFolderOk = !options.desktop || vestara::app::enterDesktopDataFolder(dataFolderError);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestara"));  // every message box's caption
+  QGuiApplication::setDesktopFileName(QStringLiteral("example.vestara.Vestara"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
   vestara::app::applyFont(app);
   vestara::app::applyTranslations(app);
   vestara::app::applyCyanDusk(app);
+  vestara::app::applyIcon(app);
+  if (!dataFolderOk) {
+    std::fprintf(stderr, "vestara: %s\n", dataFolderError.c_str());
+    QMessageBox::critical(nullptr, QApplication::applicationName(),
+                          QStringLiteral("پوشه داده‌های برنامه در دسترس نیست:\n") +
+                              QString::fromStdString(dataFolderError));
+    return 1;
+  }
 
   TFMain FMain;
   TFormA FormA(&FMain);

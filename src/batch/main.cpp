@@ -1,4 +1,5 @@
 // vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch --help | --version
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -25,6 +26,7 @@ std::string oneLine(std::string text) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Computes the personnel decree of every employee of a roster."};
+  app.set_version_flag("--version", "vestara-batch " VESTARA_VERSION);
   std::string base;
   std::string out;
   std::string roster;
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "vestara-batch: " << e.what() << " (see --help)\n";

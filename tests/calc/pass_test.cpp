@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "calc/results.h"
-#include "calc/text_forms.h"
 #include "calc/trace.h"
 
 namespace vestara::calc {
@@ -173,8 +172,8 @@ TEST_F(PassTest, AMalformedProminenceStopsAfterSalaryAndJobAllowance) {
   set(C::Edit44, "1..2");
   const Outcome o = press();
   EXPECT_EQ(o.message, "'1..2' is not a valid floating point value");
-  EXPECT_NE(s.Hogug, 0);
-  EXPECT_NE(s.Fsh, 0);
+  EXPECT_EQ(s.Hogug, 925000);
+  EXPECT_EQ(s.Fsh, 47500);
   EXPECT_EQ(s.Barjastegi, 0);
   EXPECT_EQ(s.Fj, 0);
 }
@@ -188,7 +187,9 @@ TEST_F(PassTest, AsTypedConversionsSkipSpacesButNotOtherBlanks) {
   set(C::Edit26, "5");
   set(C::Edit12, " 2");
   pressOk();
-  EXPECT_GT(s.TTashvigi, 0);
+  // Groups 8 and 10, each with job 50 % and attraction 100 %:
+  // 3 × (95,000 − 81,000).
+  EXPECT_EQ(s.TTashvigi, 42000);
 }
 
 TEST_F(PassTest, AFailedSaveComputesNothing) {
@@ -202,7 +203,7 @@ TEST_F(PassTest, AFailedSaveComputesNothing) {
 
 TEST_F(PassTest, BaseSalarySeniorityAndRepair) {
   pressOk();
-  EXPECT_EQ(s.Mabna, 950 * 100);
+  EXPECT_EQ(s.Mabna, 95000);  // base number 950 × 100
   EXPECT_EQ(s.Tarmim, 300000);
   EXPECT_EQ(s.Sanavat, 830000);  // 4,600,000 × 5 % + 600,000
   EXPECT_EQ(s.San, 830000);
@@ -218,7 +219,7 @@ TEST_F(PassTest, BaseSalarySeniorityAndRepair) {
   set(C::Edit35, "100000");
   pressOk();
   EXPECT_EQ(s.Tah2, 60000);
-  EXPECT_EQ(s.M26, 95000 * 20 / 100);
+  EXPECT_EQ(s.M26, 19000);  // 20 % of 95,000
   EXPECT_EQ(s.Sanavat2, 223000);            // 100,000 + 4,100,000 × 3 %
   EXPECT_EQ(s.Sanavat, 1660000 + 223000);   // doubled first, incentive never doubled
 }
@@ -265,7 +266,7 @@ TEST_F(PassTest, IncentiveGroupDifferenceWorkedExample) {
   EXPECT_EQ(s.S1, 410400);
   EXPECT_EQ(s.C1, 95000);
   EXPECT_EQ(s.J, 304000);
-  EXPECT_EQ(s.X, 100 * 140);  // reused for the shift-work ceiling
+  EXPECT_EQ(s.X, 14000);  // reused for the shift-work ceiling: 140 × 100
 }
 
 TEST_F(PassTest, NoIncentiveGroupsLeavesTheChainsAtZero) {
@@ -280,13 +281,15 @@ TEST_F(PassTest, IncentiveGroupsOutsideTheTableStopWithAMessage) {
     int group;
     const char* count;
     bool ok;
+    double difference;
   } const cases[] = {
-      {3, "2", true},     // down to group 1
-      {3, "3", false},    // group 0 does not exist
-      {3, "-17", true},   // up to group 20: negative difference becomes 0
-      {3, "-18", false},  // group 21 does not exist
-      {20, "2147483647", false},
-      {1, "-2147483648", false},
+      // Down to group 1: 3 × (base 500 − base 400) × 100, job 50 % and attraction 100 %.
+      {3, "2", true, 30000},
+      {3, "3", false, 0},    // group 0 does not exist
+      {3, "-17", true, 0},   // up to group 20: the negative difference becomes 0
+      {3, "-18", false, 0},  // group 21 does not exist
+      {20, "2147483647", false, 0},
+      {1, "-2147483648", false, 0},
   };
   for (const auto& c : cases) {
     form.select(C::ComboBox2, c.group - 1);
@@ -294,7 +297,8 @@ TEST_F(PassTest, IncentiveGroupsOutsideTheTableStopWithAMessage) {
     const Outcome o = press();
     if (c.ok) {
       EXPECT_TRUE(o.ok()) << c.count;
-      EXPECT_GE(s.TTashvigi, 0);
+      EXPECT_EQ(s.TTashvigi, c.difference) << c.count;
+      EXPECT_EQ(s.X, 14000) << c.count;  // the shift ceiling took it over
     } else {
       EXPECT_EQ(o.stop, Stop::Check) << c.count;
       EXPECT_EQ(o.message, kIncentiveRangeMessage);
@@ -311,29 +315,36 @@ TEST_F(PassTest, JobProminenceAndMinimumReceiptDifference) {
   EXPECT_EQ(s.Hogug, 830000 + 95000);
   EXPECT_EQ(s.Fsh, 47500);
   EXPECT_EQ(s.Barjastegi, 9500);
-  EXPECT_EQ(s.Th, 5000000 - (47500 + 9500 + 925000));  // shortfall to the declared minimum
+  // Shortfall to the declared minimum: 5,000,000 − (47,500 + 9,500 + 925,000).
+  EXPECT_EQ(s.Th, 4018000);
   set(C::Edit14, "100");
   pressOk();
   EXPECT_EQ(s.Th, 0);
 }
 
 TEST_F(PassTest, JudicialShareAndNoteTwelveDifferences) {
+  // Attraction base 5,019,000 = Fsh 47,500 + Hogug 925,000 + Th 4,027,500
+  // (up to the declared minimum 5,000,000) + M26 19,000 (20 % of 95,000).
+  form.setChecked(C::CheckBox2, true);
   set(C::Edit7, "0");
   set(C::Edit13, "10");
   set(C::Edit2, "1000");
   set(C::Edit3, "2000");
   pressOk();
-  const double base = s.Fsh + s.Barjastegi + s.Hogug + s.Th + s.M26;
-  EXPECT_DOUBLE_EQ(s.JG, base * 10 / 100);
-  EXPECT_EQ(s.Fj, s.JG);
+  EXPECT_EQ(s.JG, 501900);  // 10 % of 5,019,000
+  EXPECT_EQ(s.Fj, 501900);  // no attraction percentage: the judicial share alone
   EXPECT_EQ(s.X1, 0);
   EXPECT_EQ(s.TK, 0);
-  EXPECT_DOUBLE_EQ(s.Makh, (s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th + s.M26 + 2000 + 1000) * 20 / 100);
+  // "خاص" 20 % of 5,523,900 = Hogug 925,000 + Fsh 47,500 + Fj 501,900
+  // + Th 4,027,500 + M26 19,000 + the two differences 3,000 as typed.
+  EXPECT_EQ(s.Makh, 1104780);
 
   set(C::Edit7, "50");
   pressOk();
-  EXPECT_EQ(s.TK, 1000);
-  EXPECT_EQ(s.X1, 500);
+  EXPECT_EQ(s.TK, 1000);  // 50 % of 2,000; the judicial 10 % does not apply
+  EXPECT_EQ(s.X1, 500);   // 50 % of 1,000
+  // Fj 3,012,900 = 50 % of 5,019,000 + JG 501,900 + TK 1,000 + X1 500.
+  EXPECT_EQ(s.Fj, 3012900);
   const auto shown = shownResults(s, false);
   auto textOf = [&](C c) {
     for (const auto& v : shown)
@@ -342,24 +353,29 @@ TEST_F(PassTest, JudicialShareAndNoteTwelveDifferences) {
   };
   EXPECT_EQ(textOf(C::E6), "500");
   EXPECT_EQ(textOf(C::E14), "1,000");
-  // The three attraction lines make up the attraction allowance.
-  EXPECT_DOUBLE_EQ((s.Fj - (s.TK + s.X1)) + s.TK + s.X1, s.Fj);
+  // The attraction line leaves out the two shares that have lines of their own.
+  EXPECT_EQ(textOf(C::EE5), "3,011,400");
 }
 
 TEST_F(PassTest, AllowanceModeReachesTheCalculationThroughThePercentages) {
+  // Hogug 925,000 + Fsh 47,500 + Barjastegi 9,500 + Th 4,018,000 make the
+  // declared minimum 5,000,000; attraction 100 % of it gives Fj 5,000,000.
+  set(C::Edit44, "10");
   set(C::Edit6, "20");
   set(C::Edit10, "0");
   pressOk();
   EXPECT_EQ(s.FMA, 0);
-  EXPECT_GT(s.Makh, 0);
+  EXPECT_EQ(s.Makh, 2000000);  // 20 % of 5,000,000 + Fj 5,000,000
   set(C::Edit6, "0");
   set(C::Edit10, "30");
   pressOk();
   EXPECT_EQ(s.Makh, 0);
-  EXPECT_DOUBLE_EQ(s.FMA, (s.Fj + s.Fsh + s.Barjastegi + s.Hogug) * 30 / 100);
+  // 30 % of Fj 5,000,000 + Fsh 47,500 + Barjastegi 9,500 + Hogug 925,000;
+  // the minimum-receipt difference is not in its base.
+  EXPECT_EQ(s.FMA, 1794600);
   set(C::Edit24, "25");
   pressOk();
-  EXPECT_DOUBLE_EQ(s.Mantage, 25 * (s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th + s.M26) / 100);
+  EXPECT_EQ(s.Mantage, 2500000);  // 25 % of 5,000,000 + Fj 5,000,000
 }
 
 TEST_F(PassTest, ConditionAllowances) {
@@ -389,7 +405,7 @@ TEST_F(PassTest, ConditionAllowances) {
   set(C::Edit27, "15");
   set(C::Edit48, "10");
   pressOk();
-  EXPECT_EQ(s.Isar, 5000000 * 25 / 100);
+  EXPECT_EQ(s.Isar, 1250000);  // a quarter of the declared minimum 5,000,000
   EXPECT_EQ(s.Mahal, 20000);
   EXPECT_EQ(s.Aele, 500000);
   EXPECT_EQ(s.Olad, 900000);
@@ -397,7 +413,8 @@ TEST_F(PassTest, ConditionAllowances) {
   EXPECT_EQ(s.Sakhti, 80000);
   EXPECT_EQ(s.Mahrum, 20000);
   EXPECT_EQ(s.FM, 60000);
-  EXPECT_DOUBLE_EQ(s.Ashae, 10 * (s.Fsh + s.Barjastegi + s.Hogug) / 100);
+  // 10 % of Hogug 1,230,000 (400,000 + seniority 830,000) + Fsh 200,000.
+  EXPECT_EQ(s.Ashae, 143000);
 
   // A pass with the box unticked after one with it ticked.
   form.setChecked(C::CheckBox11, false);
@@ -406,57 +423,116 @@ TEST_F(PassTest, ConditionAllowances) {
 }
 
 TEST_F(PassTest, MinimumTopUpAppliesBeforeHousing) {
-  set(C::Edit17, "0");
+  // The fixture's total 12,300,000 = Tarmim 300,000 + "خاص" 2,000,000
+  // + Hogug 925,000 + Fsh 47,500 + Th 4,027,500 + Fj 5,000,000; its housing
+  // 2,400,000 is 20 % of the same without Tarmim.
   form.setChecked(C::CheckBox3, false);
-  pressOk();
-  const double total = s.Koll;
-  EXPECT_EQ(s.MMT, 0);
+  struct Case {
+    const char* minimum;
+    double topUp, total;
+  } const cases[] = {
+      {"0", 0, 12300000},
+      {"12300000", 0, 12300000},
+      {"12301000", 1000, 12301000},
+  };
+  for (const auto& c : cases) {
+    set(C::Edit17, c.minimum);
+    pressOk();
+    EXPECT_EQ(s.MMT, c.topUp) << c.minimum;
+    EXPECT_EQ(s.Koll, c.total) << c.minimum;
+    EXPECT_EQ(s.Maskan, 2400000) << c.minimum;  // computed, not added; the top-up is not in it
+  }
 
-  const auto exactly = std::to_string(static_cast<long long>(total));
-  ASSERT_EQ(static_cast<double>(std::stoll(exactly)), total) << "the fixture's total is whole";
-  set(C::Edit17, exactly.c_str());
-  pressOk();
-  EXPECT_EQ(s.MMT, 0);
-  EXPECT_EQ(s.Koll, total);
-
-  set(C::Edit17, std::to_string(static_cast<long long>(total) + 1000).c_str());
-  pressOk();
-  EXPECT_EQ(s.MMT, 1000);
-  EXPECT_EQ(s.Koll, total + 1000);
-
+  // Topped up to 12,301,000 first, then the housing on top.
   form.setChecked(C::CheckBox3, true);
   pressOk();
-  EXPECT_EQ(s.Koll, total + 1000 + s.Maskan);
+  EXPECT_EQ(s.MMT, 1000);
+  EXPECT_EQ(s.Koll, 14701000);
 }
 
+// Every component of the total non-zero and different, so that a component
+// missing from a sum, or one too many, shows.
 TEST_F(PassTest, HousingBaseAndInsuranceFund) {
-  set(C::Edit28, "10");
-  set(C::Edit27, "15");
+  form.setChecked(C::CheckBox2, true);   // M26 19,000: 20 % of 95,000
+  form.setChecked(C::CheckBox8, true);   // Tah2 60,000
+  form.setChecked(C::CheckBox11, true);  // Aele 500,000
+  form.setChecked(C::CheckBox13, true);  // Mahal 4,750: 5 % of 95,000
+  form.setChecked(C::CheckBox14, true);  // Isar 1,250,000: 25 % of 5,000,000
+  set(C::Edit15, "13600000");
+  set(C::Edit44, "10");  // Barjastegi 9,500
+  set(C::Edit8, "35");
+  set(C::Edit12, "2");   // TTashvigi 60,480 (job 50, prominence 10, attraction 100, special 35)
+  set(C::Edit2, "1000");
+  set(C::Edit3, "2000");
+  set(C::Edit10, "10");
+  set(C::Edit24, "20");
+  set(C::Edit31, "40");  // Sakhti 38,000
+  set(C::Edit41, "3000");
+  set(C::Edit40, "4000");
+  set(C::Edit29, "10");  // Nobat 9,500, under the ceiling 14,000
+  set(C::Edit47, "6");   // Mahrum 5,700
+  set(C::Edit48, "10");  // Ashae 98,200: 10 % of 925,000 + 47,500 + 9,500
+  set(C::Edit9, "2");    // Olad 600,000
+  set(C::Edit28, "8");   // AboHava 7,600
+  set(C::Edit27, "15");  // FM 14,250
   pressOk();
-  const double full = s.Maskan;
-  const double total = s.Koll;
-  EXPECT_DOUBLE_EQ(full, (s.M26 + s.Mantage + s.Makh + s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th + s.Fv +
-                          s.FMA + s.TTashvigi + s.Sakhti + s.Tatbig + s.Tadil + s.Nobat + s.Mahrum + s.Isar +
-                          s.Ashae + s.TXX + s.TKK + s.MTafavot) * 20 / 100);
+  // Hogug 925,000 + Fsh 47,500 + Barjastegi 9,500 + Th 4,018,000 = 5,000,000.
+  // Fj 5,022,000 = 100 % of (5,000,000 + M26 19,000) + TK 2,000 + X1 1,000.
+  EXPECT_EQ(s.Fj, 5022000);
+  // Fv 3,514,350 = 35 % of (5,000,000 + M26 19,000 + Fj 5,022,000 = 10,041,000).
+  EXPECT_EQ(s.Fv, 3514350);
+  EXPECT_EQ(s.FMA, 600400);       // 10 % of Fj 5,022,000 + 982,000
+  EXPECT_EQ(s.Makh, 2008800);     // 20 % of 10,041,000 + the two differences 3,000
+  EXPECT_EQ(s.Mantage, 2008200);  // 20 % of 10,041,000
+  // 13,600,000 − (5,000,000 + Fv 3,514,350 + Fj 5,022,000).
+  EXPECT_EQ(s.MTafavot, 63650);
+  // Full housing base 19,708,280 = M26 19,000 + Mantage 2,008,200 + Makh 2,008,800
+  // + 5,000,000 (Hogug, Fsh, Barjastegi, Th) + Fj 5,022,000 + Fv 3,514,350 + FMA 600,400
+  // + TTashvigi 60,480 + Sakhti 38,000 + Tatbig 3,000 + Tadil 4,000 + Nobat 9,500
+  // + Mahrum 5,700 + Isar 1,250,000 + Ashae 98,200 + TXX 1,000 + TKK 2,000
+  // + MTafavot 63,650; housing is 20 % of it.
+  EXPECT_EQ(s.Maskan, 3941656);
+  // The total adds Tah2 60,000, Tarmim 300,000, Mahal 4,750, Aele 500,000,
+  // Olad 600,000, AboHava 7,600 and FM 14,250 (1,486,600) to the housing base:
+  // 21,194,880, then the housing 3,941,656.
+  EXPECT_EQ(s.Koll, 25136536);
 
+  // Social security: climate and living facilities join the base,
+  // 20 % of 7,600 + 14,250 = 4,370 more housing and total.
   form.select(C::ComboBox3, 1);
   pressOk();
-  EXPECT_DOUBLE_EQ(s.Maskan - full, (s.AboHava + s.FM) * 20 / 100);
-  EXPECT_DOUBLE_EQ(s.Koll - total, s.Maskan - full);
+  EXPECT_EQ(s.Maskan, 3946026);
+  EXPECT_EQ(s.Koll, 25140906);
 
+  // The short base: Makh 2,008,800 + 5,000,000 + Fj 5,022,000 = 12,030,800.
   form.select(C::ComboBox3, 0);
   form.setChecked(C::CheckBox7, false);
   pressOk();
-  EXPECT_DOUBLE_EQ(s.Maskan, (s.Makh + s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th) * 20 / 100);
+  EXPECT_EQ(s.Maskan, 2406160);
+  form.select(C::ComboBox3, 1);
+  pressOk();
+  EXPECT_EQ(s.Maskan, 2410530);  // 4,370 more here too
 }
 
 TEST_F(PassTest, DifferenceAmountIsNeverNegative) {
-  pressOk();
-  EXPECT_EQ(s.Khas, s.Fv + s.Fj);
-  EXPECT_EQ(s.MTafavot, std::max(0.0, s.HM - (s.HH + s.Khas)));
-  set(C::Edit15, "100000000");
-  pressOk();
-  EXPECT_EQ(s.MTafavot, 100000000 - (s.HH + s.Khas));
+  // Fj 5,000,000 (100 % of the declared minimum) and Fv 3,500,000 (35 % of
+  // 5,000,000 + Fj) make Khas 8,500,000; with the declared minimum, 13,500,000.
+  set(C::Edit8, "35");
+  struct Case {
+    const char* effectiveMinimum;
+    double difference;
+  } const cases[] = {
+      {"6000000", 0},
+      {"13500000", 0},
+      {"13501000", 1000},
+      {"100000000", 86500000},
+  };
+  for (const auto& c : cases) {
+    set(C::Edit15, c.effectiveMinimum);
+    pressOk();
+    EXPECT_EQ(s.Khas, 8500000) << c.effectiveMinimum;
+    EXPECT_EQ(s.MTafavot, c.difference) << c.effectiveMinimum;
+  }
 }
 
 // A whole decree worked out by hand from the formulas: group 10, coefficient
@@ -569,7 +645,7 @@ TEST_F(PassTest, ResultsPanelFollowsTheAllowanceMode) {
       if (v.control == C::EE9) return v.text;
     return std::string();
   };
-  EXPECT_EQ(ee9(true), amountText(s.FMA));
+  EXPECT_EQ(ee9(true), "1,791,750");  // 30 % of Fj 5,000,000 + Fsh 47,500 + Hogug 925,000
   EXPECT_EQ(ee9(false), "0");
 }
 

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <clocale>
 #include <memory>
 
 #include <sys/stat.h>
@@ -103,6 +104,18 @@ class FMainTest : public QObject, private WindowSession {
   void init() { enterTestDir(); }
 
   void cleanup() { leaveTestDir(); }
+
+  // A run that puts a locale in the environment (CMakeLists.txt) names it in
+  // VESTARA_EXPECT_LOCALE: that locale must be the one in effect, or the run
+  // would prove nothing about it.
+  void environmentLocaleIsInEffect() {
+    const QByteArray expected = qgetenv("VESTARA_EXPECT_LOCALE");
+    if (expected.isEmpty()) QSKIP("this run puts no locale in the environment");
+    const char* set = std::setlocale(LC_ALL, "");
+    QVERIFY2(set != nullptr, qPrintable(QStringLiteral("%1 is not installed (scripts/setup.d/locales.sh makes it)")
+                                            .arg(QLatin1String(expected))));
+    QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), expected);
+  }
 
   // State: no info.ini. Action: open the window.
   // Expected: the first showing's texts, hints, states and frame.

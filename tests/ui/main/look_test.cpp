@@ -31,6 +31,19 @@ class LookTest : public QObject {
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
   }
 
+  void windowIconIsTheEmblemInEverySize() {
+    vestara::app::applyIcon(*qApp);
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+      // The emblem's tile is dusk blue at its centre-left, never transparent.
+      const QImage image = icon.pixmap(QSize(size, size)).toImage();
+      QCOMPARE(image.size(), QSize(size, size));
+      QCOMPARE(qAlpha(image.pixel(size / 10 + 1, size / 2)), 255);
+    }
+  }
+
   void toolkitTextsArePersian() {
     vestara::app::applyTranslations(*qApp);
     const QString ok = QCoreApplication::translate("QPlatformTheme", "OK");

@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "batch/batch.h"
-#include "ui/report/batch_pdf.h"
-#include "ui/report/page_painter.h"
-#include "ui/report/report_page.h"
+#include "batch/batch_pdf.h"
+#include "report/page_painter.h"
+#include "report/report_page.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "fonts/fonts.h"
+
 namespace vestara::app {
 
 void applyFont(QApplication& app) {
@@ -15,11 +17,7 @@ void applyFont(QApplication& app) {
   if (!QFontDatabase::hasFamily(family)) {
     // The embedded font shapes and joins Persian on a machine without any
     // Persian font; its "UI" cut keeps lines short enough for the 22 px boxes.
-    QFontDatabase::addApplicationFont(
-        QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Regular.ttf"));
-    QFontDatabase::addApplicationFont(
-        QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Bold.ttf"));
-    family = QStringLiteral("Vazirmatn UI");
+    family = fonts::embeddedFamily();
   }
   QFont font(family);
   font.setPixelSize(13);

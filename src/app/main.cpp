@@ -83,10 +83,7 @@ int main(int argc, char* argv[]) {
     FMain.installEventFilter(new QuitAfterFirstPaint(&FMain));
   }
   FMain.show();
-  const int status = app.exec();
-  // Nothing is written at the end (each calculation saves the base data
-  // itself), so the program ends here at once rather than taking its few
-  // hundred widgets apart one by one.
-  std::fflush(nullptr);
-  std::_Exit(status);
+  // The windows go before the application object, the report first and the
+  // main window last.
+  return app.exec();
 }

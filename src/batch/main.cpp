@@ -9,7 +9,7 @@
 
 #include "batch.h"
 #if VESTARA_BATCH_PDF
-#include "ui/report/batch_pdf.h"
+#include "batch/batch_pdf.h"
 #endif
 
 namespace {

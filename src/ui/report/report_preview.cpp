@@ -16,8 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "ui/report/page_painter.h"
-#include "ui/report/report_pdf.h"
+#include "report/page_painter.h"
+#include "report/report_pdf.h"
 
 namespace vestara::report {
 

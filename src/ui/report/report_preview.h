@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "ui/report/report_page.h"
+#include "report/report_page.h"
 
 class QAction;
 class QLabel;

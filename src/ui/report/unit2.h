@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/report/report_fill.h"
-#include "ui/report/report_page.h"
+#include "report/report_fill.h"
+#include "report/report_page.h"
 #include "ui/report/report_preview.h"
 
 class TForm2 : public QWidget {

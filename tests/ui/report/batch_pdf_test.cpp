@@ -1,13 +1,16 @@
 // vestara-batch --pdf: one report per row that calculates, named safely
 // inside the folder.
-#include "ui/report/batch_pdf.h"
+#include "batch/batch_pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +65,23 @@ TEST(CountRosterRows, CountsAFileButNeverReadsAPipe) {
   ::close(fds[0]);
 }
 
+// The names of the fonts a PDF embeds, as pdffonts lists them.
+std::vector<std::string> embeddedFonts(const fs::path& pdf) {
+  std::vector<std::string> names;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("pdffonts '" + pdf.string() + "'").c_str(), "r"), &::pclose);
+  if (!pipe) return names;
+  char line[512];
+  for (int n = 0; std::fgets(line, sizeof line, pipe.get()); ++n) {
+    if (n < 2) continue;  // the heading and its rule
+    std::string name(line);
+    name.resize(name.find_first_of(" \n"));
+    // A subset's name starts with six capitals and a "+".
+    if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+    names.push_back(name);
+  }
+  return names;
+}
+
 class BatchPdf : public ::testing::Test {
  protected:
   BatchPdf() {
@@ -111,6 +131,14 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
     std::string head(5, '\0');
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-") << file;
+  }
+  // The page is set in the report's font (Tahoma where installed, else the
+  // embedded one, which the batch program carries itself), not a fallback.
+  const std::vector<std::string> fonts = embeddedFonts(out / "0001-علی_محمدی.pdf");
+  EXPECT_FALSE(fonts.empty());
+  for (const std::string& font : fonts) {
+    EXPECT_TRUE(font.find("Vazirmatn-UI") != std::string::npos || font.find("Tahoma") != std::string::npos)
+        << font;
   }
   // Not a terminal: no progress bar.
   std::ifstream err(dir / "err.txt");

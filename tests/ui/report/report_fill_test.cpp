@@ -1,12 +1,12 @@
 // The report page's fill: which label shows which control or amount, in
 // which form, and the refusals of the open-report press.
-#include "ui/report/report_fill.h"
+#include "report/report_fill.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
-#include "ui/report/report_page.h"
+#include "report/report_page.h"
 
 namespace vestara::report {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "calc/text_forms.h"
 #include "sample_case.h"
-#include "ui/report/page_painter.h"
-#include "ui/report/report_pdf.h"
+#include "report/page_painter.h"
+#include "report/report_pdf.h"
 
 namespace vestara::report {
 namespace {

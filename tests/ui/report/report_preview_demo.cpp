@@ -18,7 +18,7 @@
 #include "ui/main/fmain.h"
 #include "ui/report/unit2.h"
 #include "sample_case.h"
-#include "ui/report/report_pdf.h"
+#include "report/report_pdf.h"
 #include "ui/report/report_preview.h"
 
 int main(int argc, char** argv) {

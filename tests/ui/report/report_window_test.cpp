@@ -21,12 +21,12 @@
 #include "app/look.h"
 #include "calc/pass.h"
 #include "calc/text_forms.h"
-#include "ui/report/batch_pdf.h"
-#include "ui/report/report_fill.h"
+#include "batch/batch_pdf.h"
+#include "report/report_fill.h"
 #include "ui/about/unita.h"
 #include "ui/main/fmain.h"
 #include "../window_session.h"
-#include "ui/report/page_painter.h"
+#include "report/page_painter.h"
 #include "ui/report/report_preview.h"
 #include "ui/report/unit2.h"
 
@@ -107,6 +107,30 @@ class ReportWindowTest : public QObject, private WindowSession {
   void init() { enterTestDir(); }
 
   void cleanup() { leaveTestDir(); }
+
+  // State: a calculation shown in the preview. Action: close the main
+  // window, then take the windows down as start-up's end does. Expected: the
+  // loop ends with 0 although the preview is open, and the preview goes with
+  // the report window.
+  void closingTheMainWindowWithThePreviewOpenEndsTheProgram() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    const QPointer<ReportPreview> preview = previews().first();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QTimer::singleShot(0, &w, &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    form2_.reset();
+    QVERIFY(preview.isNull());
+    formA_.reset();
+    w_.reset();
+  }
 
   // Before any calculation, and after an input change that blanked the
   // total: the message, and no preview.

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "batch/batch_pdf.h"
 #include "calc/pass.h"
-#include "ui/report/batch_pdf.h"
-#include "ui/report/report_fill.h"
+#include "report/report_fill.h"
 
 namespace vestara::report::sample {
 

@@ -7,7 +7,7 @@
 
 #include "calc/controls.h"
 #include "calc/state.h"
-#include "ui/report/report_page.h"
+#include "report/report_page.h"
 
 namespace vestara::report::sample {
 

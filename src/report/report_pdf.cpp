@@ -1,4 +1,4 @@
-#include "ui/report/report_pdf.h"
+#include "report/report_pdf.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QPdfWriter>
 
 #include "calc/safe_file.h"
-#include "ui/report/page_painter.h"
+#include "report/page_painter.h"
 
 namespace vestara::report {
 

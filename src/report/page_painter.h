@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "ui/report/report_page.h"
+#include "report/report_page.h"
 
 class QPainter;
 class QPaintDevice;

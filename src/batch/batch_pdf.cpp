@@ -1,4 +1,4 @@
-#include "ui/report/batch_pdf.h"
+#include "batch/batch_pdf.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include "batch/roster.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
-#include "ui/report/report_fill.h"
-#include "ui/report/report_page.h"
-#include "ui/report/report_pdf.h"
+#include "report/report_fill.h"
+#include "report/report_page.h"
+#include "report/report_pdf.h"
 
 namespace vestara::report {
 namespace {

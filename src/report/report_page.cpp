@@ -1,4 +1,4 @@
-#include "ui/report/report_page.h"
+#include "report/report_page.h"
 
 #include "calc/window_rules.h"
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "ui/report/report_page.h"
+#include "report/report_page.h"
 
 namespace vestara::report {
 

@@ -1,4 +1,4 @@
-#include "ui/report/report_fill.h"
+#include "report/report_fill.h"
 
 #include <optional>
 

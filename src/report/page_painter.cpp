@@ -1,4 +1,4 @@
-#include "ui/report/page_painter.h"
+#include "report/page_painter.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+
+#include "fonts/fonts.h"
 
 namespace vestara::report {
 namespace {
@@ -101,17 +103,9 @@ QString reportFontFamily() {
   static const QString family = [] {
     const QString tahoma = QStringLiteral("Tahoma");
     if (QFontDatabase::hasFamily(tahoma)) return tahoma;
-    const QString vazirmatn = QStringLiteral("Vazirmatn UI");
-    if (!QFontDatabase::hasFamily(vazirmatn)) {
-      // The window's look has loaded it already; the batch front end, which
-      // has no windows, loads it here from the same embedded files
-      // (vestara_look).
-      QFontDatabase::addApplicationFont(
-          QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Regular.ttf"));
-      QFontDatabase::addApplicationFont(
-          QStringLiteral(":/look/third_party/vazirmatn/Vazirmatn-UI-Bold.ttf"));
-    }
-    return vazirmatn;
+    // The same embedded files as the windows' look, so the batch front end,
+    // which has no windows, sets the page in the same font.
+    return fonts::embeddedFamily();
   }();
   return family;
 }

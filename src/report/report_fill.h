@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "calc/controls.h"
-#include "ui/report/report_page.h"
+#include "report/report_page.h"
 
 namespace vestara::report {
 

@@ -1,4 +1,4 @@
-// vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details]] ROSTER.csv
 // vestara-batch --help | --version
 #include <CLI/CLI.hpp>
 
@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
   app.add_option("--explain", explain, "file for every row's worked lines, as JSON Lines");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
-  app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  CLI::Option* pdfOption =
+      app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  bool details = false;
+  app.add_flag("--details", details, "add the pages of worked lines to every PDF")->needs(pdfOption);
 #endif
   app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names")->required();
 
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
       return vestara::batch::kCannotRun;
     }
     options.onRow = pdf->hook();
+    pdf->setDetails(details);
+    options.traced = details;
   }
 #endif
   const int status = vestara::batch::run(options, stdout, reason);

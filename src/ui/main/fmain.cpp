@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,10 +17,12 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "calc/fingerprint.h"
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
 #include "ui/about/unita.h"
+#include "report/details_page.h"
 #include "ui/details/details_window.h"
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
@@ -294,6 +297,11 @@ void TFMain::Button1Click() {
 
 void TFMain::showResults() {
   shownState_ = state_;
+  shownTrace_ = trace_;
+  shownFingerprint_ = vestara::calc::decreeFingerprint(*controls_);
+  for (std::size_t i = 0; i < shownBaseData_.size(); ++i) {
+    shownBaseData_[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
+  }
   for (const auto& shown : vestara::calc::shownResults(state_, RadioButton2->isChecked())) {
     controls_->show(shown.control, shown.text, shown.hint);
   }
@@ -302,6 +310,9 @@ void TFMain::showResults() {
 
 void TFMain::Button2Click() {
   if (!form2_) return;
+  // The worked lines go with the report as pages the preview can add.
+  form2_->setDetails(vestara::report::detailsPage(shownTrace_, shownBaseData_, shownFingerprint_,
+                                                  Edit1->text().trimmed(), QDate::currentDate()));
   const vestara::report::FillOutcome outcome =
       form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_));
   using Status = vestara::report::FillOutcome::Status;

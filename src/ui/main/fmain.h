@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "calc/base_data.h"
@@ -163,6 +164,11 @@ class TFMain : public QWidget {
   // reads its seven state amounts from here, so a later press that stopped
   // early (and reset the state) cannot put zeros beside the shown results.
   vestara::calc::State shownState_;
+  // What made the shown results, for the report's pages of worked lines:
+  // the steps, the fingerprint and the base-data texts of that press.
+  vestara::calc::Trace shownTrace_;
+  std::string shownFingerprint_;
+  vestara::calc::BaseDataLines shownBaseData_;
   vestara::calc::BaseDataStore store_;
   std::unique_ptr<WindowControls> controls_;
   std::vector<QWidget*> clickClears_;  // edits a mouse press into blanks the total

@@ -2,6 +2,10 @@
 // opens it at that component; it follows every press that shows results and
 // empties when the total is cleared; the result boxes keep their hints.
 #include <QApplication>
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <cstdio>
+#include <memory>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -13,11 +17,36 @@
 
 #include "../window_session.h"
 #include "calc/text_forms.h"
+#include "report/details_page.h"
 #include "ui/details/details_window.h"
 
 namespace {
 
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+std::string run(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  return out;
+}
+
+int pdfPages(const QString& pdf) {
+  const std::string info = run("pdfinfo '" + pdf.toStdString() + "'");
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Page `first` on, letters folded back from presentation forms, without
+// the direction marks pdftotext adds.
+QString pdfText(const QString& pdf, int first) {
+  const std::string raw = run("pdftotext -enc UTF-8 -f " + std::to_string(first) + " '" + pdf.toStdString() + "' -");
+  QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size())).normalized(QString::NormalizationForm_KC);
+  text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
+  return text;
+}
 
 }  // namespace
 
@@ -138,6 +167,38 @@ class DetailsWindowTest : public QObject, private WindowSession {
     w.Button1->click();
     QCOMPARE(messages_.size(), 1);
     QVERIFY(details->isEmpty());
+  }
+
+  // State: results shown, name typed. Action: open the report's preview,
+  // then tick "ریز محاسبات". Expected: one page until it is ticked; then the
+  // saved PDF has the details pages with the name, today's Jalali date and
+  // the fingerprint.
+  void reportPreviewAddsTheDetailsPagesWhenTicked() {
+    TFMain& w = open();
+    fillValid(w);
+    w.Button1->click();
+    w.Edit1->setText(QStringLiteral("علی محمدی"));
+    w.Button2->click();
+    vestara::report::ReportPreview* preview = form2_->preview();
+    QVERIFY(preview);
+    auto* check = preview->findChild<QCheckBox*>(QStringLiteral("detailsCheck"));
+    QVERIFY(check);
+    QVERIFY(check->isEnabled());
+    QVERIFY(!check->isChecked());
+    QCOMPARE(preview->pageCount(), 1);
+    const QString one = dir_->filePath(QStringLiteral("one.pdf"));
+    QCOMPARE(preview->saveTo(one), QString());
+    QCOMPARE(pdfPages(one), 1);
+
+    check->click();
+    QVERIFY(preview->pageCount() > 1);
+    const QString all = dir_->filePath(QStringLiteral("all.pdf"));
+    QCOMPARE(preview->saveTo(all), QString());
+    QCOMPARE(pdfPages(all), preview->pageCount());
+    const QString text = pdfText(all, 2);
+    QVERIFY(text.contains(QStringLiteral("علی محمدی")));
+    QVERIFY(text.contains(vestara::report::jalaliDate(QDate::currentDate())));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("[0-9a-f]{64}"))));  // the fingerprint
   }
 
   void theMokhasesModeOpensItsOwnAllowance() {

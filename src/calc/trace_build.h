@@ -43,7 +43,8 @@ class Expr {
 class Recorder {
  public:
   explicit Recorder(Trace* trace) : trace_(trace) {}
-  bool on() const { return trace_ != nullptr; }
+  // Tracing is the rare case: its code is laid out away from the pass's.
+  bool on() const { return __builtin_expect(trace_ != nullptr, 0); }
   /// The steps that follow explain `part` until the next call; an empty
   /// part: each step explains its own field.
   void within(std::string_view part) const { part_ = part; }

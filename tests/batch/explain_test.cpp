@@ -98,7 +98,7 @@ TEST_F(ExplainProgram, WritesOneObjectPerRowThatTheResultsAgreeWith) {
                       "950 × 90,000 = 85,500,000\", \"value\": 85500000}"),
             std::string::npos);
   // The failed text comes back escaped, as typed.
-  EXPECT_NE(json.find(R"("message": "'12\"3\\4' is not a valid floating point value")"), std::string::npos);
+  EXPECT_NE(json.find(R"("message": "ستون \"حقوق مبنای حکم قبلی\": '12\"3\\4' عدد نیست")"), std::string::npos);
 }
 
 TEST_F(ExplainProgram, AnExplainFileThatCannotBeMadeStopsTheRunAndLeavesNoResults) {

@@ -14,6 +14,7 @@
 #include "calc/text_forms.h"
 #include "csv_writer.h"
 #include "cells.h"
+#include "explain.h"
 #include "roster.h"
 #include "workbook.h"
 
@@ -65,7 +66,7 @@ std::string systemReason() { return std::strerror(errno); }
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
                std::string& reason, const RowHook& onRow, const std::string& encoding, bool bom,
-               bool needPersonnelNo) {
+               bool needPersonnelNo, bool traced) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -76,6 +77,7 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   CsvWriter writer(out);
   std::optional<RosterColumns> columns;
   calc::State state;
+  calc::Trace trace;
   std::size_t rowNumber = 0;
   bool anyError = false;
   std::optional<std::string> hookStop;
@@ -115,12 +117,14 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
     if (bad) {
       anyError = true;
       writeError(writer, row, numberCell, controls.text(Control::Edit1), *bad);
-      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad});
+      if (onRow) {
+        hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad, nullptr});
+      }
       return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
-    const calc::Outcome outcome = calc::runPass(state, controls);
+    const calc::Outcome outcome = calc::runPass(state, controls, traced ? &trace : nullptr);
     std::string message;
     if (outcome.ok()) {
       writeOk(writer, row, numberCell, name, state);
@@ -130,7 +134,10 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
                                                        : outcome.message;
       writeError(writer, row, numberCell, name, message);
     }
-    if (onRow) hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message});
+    if (onRow) {
+      hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message,
+                        traced && outcome.ok() ? &trace : nullptr});
+    }
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
   }, ReadOptions{encoding});
 
@@ -193,9 +200,34 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
 
 int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
                 std::FILE* stdOut, std::string& reason) {
+  // --explain writes each row's worked lines as the row passes, and its file
+  // is made whole only when the run completes.
+  RowHook onRow = options.onRow;
+  std::optional<ExplainFile> explain;
+  if (options.explain) {
+    if (auto failure = explain.emplace().open(*options.explain)) {
+      reason = *failure;
+      return kCannotRun;
+    }
+    onRow = [&explain, inner = options.onRow](const RowOutcome& row) -> std::optional<std::string> {
+      if (auto failure = explain->add(row, row.message)) return failure;
+      return inner ? inner(row) : std::nullopt;
+    };
+  }
+  const bool traced = options.traced || options.explain.has_value();
+  auto finishExplain = [&](int status) {
+    if (status == kCannotRun || !explain) return status;
+    if (auto failure = explain->commit()) {
+      reason = *failure;
+      return int{kCannotRun};
+    }
+    return status;
+  };
+
   if (!options.out) {
-    return runStreams(roster, stdOut, base, reason, options.onRow, options.encoding, options.excel,
-                      options.needPersonnelNo);
+    return finishExplain(
+        runStreams(roster, stdOut, base, reason, onRow, options.encoding, options.excel,
+                   options.needPersonnelNo, traced));
   }
 
   if (isWorkbookPath(*options.out)) {
@@ -206,10 +238,11 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
     }
     const RowHook toBook = [&](const RowOutcome& row) -> std::optional<std::string> {
       if (auto failure = book->add(row)) return "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
-      return options.onRow ? options.onRow(row) : std::nullopt;
+      return onRow ? onRow(row) : std::nullopt;
     };
     const int status =
-        runStreams(roster, nullptr, base, reason, toBook, options.encoding, false, options.needPersonnelNo);
+        finishExplain(runStreams(roster, nullptr, base, reason, toBook, options.encoding, false,
+                                 options.needPersonnelNo, traced));
     if (status == kCannotRun) return status;  // the workbook's folder goes with it
     if (auto failure = book->commit()) {
       reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
@@ -232,13 +265,14 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster, out, base, reason, options.onRow, options.encoding, options.excel,
-                          options.needPersonnelNo);
+  int status = runStreams(roster, out, base, reason, onRow, options.encoding, options.excel,
+                          options.needPersonnelNo, traced);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;
   }
-  if (status == kCannotRun) return status;  // the writer removes what it wrote
+  status = finishExplain(status);
+  if (status == kCannotRun) return status;  // the writers remove what they wrote
   if (auto failure = writer.commit()) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
     return kCannotRun;

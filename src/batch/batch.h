@@ -14,6 +14,7 @@
 
 #include "calc/controls.h"
 #include "calc/state.h"
+#include "calc/trace.h"
 
 namespace vestara::batch {
 
@@ -28,6 +29,7 @@ struct RowOutcome {
   const calc::State& state;
   const calc::Controls& controls;
   const std::string& message;  // why the row failed; empty when `ok`
+  const calc::Trace* trace;    // the pass's steps when the run traces; else null
 };
 /// Called for every row in order; a returned reason ends the run (kCannotRun).
 using RowHook = std::function<std::optional<std::string>(const RowOutcome&)>;
@@ -48,6 +50,11 @@ struct Options {
   RowHook onRow;
   /// The roster must carry personnel numbers (runs that store decrees).
   bool needPersonnelNo = false;
+  /// --explain: the worked lines of every row as JSON Lines (explain.h).
+  std::optional<std::filesystem::path> explain;
+  /// Trace every pass for `onRow` (the PDFs' second page), with or without
+  /// `explain`.
+  bool traced = false;
 };
 
 /// Exit statuses.
@@ -76,6 +83,6 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
 /// number is an error.
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
                std::string& reason, const RowHook& onRow = {}, const std::string& encoding = {},
-               bool bom = false, bool needPersonnelNo = false);
+               bool bom = false, bool needPersonnelNo = false, bool traced = false);
 
 }  // namespace vestara::batch

@@ -1,11 +1,13 @@
 #include "batch/batch_pdf.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
 
 #include "batch/roster.h"
+#include "calc/fingerprint.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
 #include "report/report_fill.h"
@@ -133,7 +135,15 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
     if (filled.ok()) {
       const std::filesystem::path target = dir_ / pdfFileName(row.row, row.name).toStdString();
       // writePdf replaces the file safely: a report appears only whole.
-      const QString error = writePdf(page, QString::fromStdString(target.string()));
+      std::optional<DetailsPage> details;
+      if (details_ && row.trace) {
+        calc::BaseDataLines base;
+        for (std::size_t i = 0; i < base.size(); ++i) base[i] = row.controls.text(calc::kBaseDataControls[i]);
+        details = detailsPage(*row.trace, base, calc::decreeFingerprint(row.controls),
+                              QString::fromStdString(row.name), QDate::currentDate());
+      }
+      const QString error =
+          writePdf(page, QString::fromStdString(target.string()), details ? &*details : nullptr);
       if (!error.isEmpty()) {
         return "cannot write " + batch::quotedForMessage(target.string()) + ": " + error.toStdString();
       }

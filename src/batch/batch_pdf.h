@@ -55,6 +55,10 @@ class BatchPdfRun {
                                             std::size_t totalRows, bool progress, std::string& reason);
   ~BatchPdfRun();
 
+  /// With `on`, every PDF also has the pages «ریز محاسبات» (the run must
+  /// trace its passes: batch::Options::traced).
+  void setDetails(bool on) { details_ = on; }
+
   /// The hook for batch::Options::onRow.
   batch::RowHook hook();
 
@@ -71,6 +75,7 @@ class BatchPdfRun {
   std::filesystem::path dir_;
   std::size_t total_ = 0;
   bool progress_ = false;
+  bool details_ = false;
   std::size_t written_ = 0;
   std::size_t lastRow_ = 0;
   int lastPermille_ = -1;

@@ -1,5 +1,5 @@
-// vestara-batch [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
-// vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details]] ROSTER.csv
+// vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details]] ROSTER.csv
 // vestara-batch --db FILE --next-year Y Y2 --base FILE [--out FILE]
 // vestara-batch --db FILE --year Y --export-roster OUT.csv
 // vestara-batch --help | --version
@@ -41,9 +41,14 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "results file, CSV or, named *.xlsx, an Excel workbook (default: standard output)");
   bool excel = false;
   app.add_flag("--excel", excel, "CSV for spreadsheet programs: starts with a UTF-8 byte-order mark");
+  std::string explain;
+  app.add_option("--explain", explain, "file for every row's worked lines, as JSON Lines");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
-  app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  CLI::Option* pdfOption =
+      app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  bool details = false;
+  app.add_flag("--details", details, "add the pages of worked lines to every PDF")->needs(pdfOption);
 #endif
   std::string encoding;
   app.add_option("--encoding", encoding,
@@ -94,6 +99,7 @@ int main(int argc, char** argv) {
   vestara::batch::Options options;
   if (app.count("--base") != 0) options.base = base;
   if (app.count("--out") != 0) options.out = out;
+  if (app.count("--explain") != 0) options.explain = explain;
   options.roster = roster;
   options.encoding = encoding;
   options.excel = excel;
@@ -110,6 +116,8 @@ int main(int argc, char** argv) {
       return vestara::batch::kCannotRun;
     }
     options.onRow = pdf->hook();
+    pdf->setDetails(details);
+    options.traced = details;
   }
 #endif
   vestara::batch::RunSummary summary;

@@ -12,7 +12,7 @@
 
 namespace vestara::report {
 
-QString writePdf(const ReportPage& page, const QString& path) {
+QString writePdf(const ReportPage& page, const QString& path, const DetailsPage* details) {
   // The PDF is made in memory and then written safely: a report appears
   // whole or not at all, and an existing one is replaced, never truncated.
   QByteArray bytes;
@@ -28,6 +28,11 @@ QString writePdf(const ReportPage& page, const QString& path) {
     QPainter painter;
     if (!painter.begin(&pdf)) return QStringLiteral("the PDF could not be started");
     paintPage(painter, page);
+    const int detailsPages = details ? detailsPageCount(*details) : 0;
+    for (int i = 0; i < detailsPages; ++i) {
+      if (!pdf.newPage()) return QStringLiteral("the PDF could not be continued");
+      paintDetailsPage(painter, *details, i);
+    }
     if (!painter.end()) return QStringLiteral("the PDF could not be finished");
   }
   buffer.close();

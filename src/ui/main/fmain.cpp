@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,10 +18,13 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "calc/fingerprint.h"
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
 #include "ui/about/unita.h"
+#include "report/details_page.h"
+#include "ui/details/details_window.h"
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
 #include "ui/report/unit2.h"
@@ -43,6 +47,7 @@ QString fromUtf8(std::string_view text) {
 
 TFMain::TFMain(QWidget* parent) : QWidget(parent) {
   setupForm();
+  details_ = new DetailsWindow(this);
   controls_ = std::make_unique<WindowControls>(
       this, [this](const vestara::calc::BaseDataLines& lines) {
         // The hidden list carries the lines of the last load or save.
@@ -182,6 +187,10 @@ void TFMain::setupBehaviour() {
         clickClears_.push_back(widget);
         break;
     }
+    if (row.kind == vestara::calc::ControlKind::Result) {
+      widget->installEventFilter(this);
+      resultBoxes_.emplace_back(widget, row.control);
+    }
   }
   connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFMain::ComboBox2Change);
   connect(CheckBox4, &QCheckBox::toggled, this, &TFMain::CheckBox4Click);
@@ -201,6 +210,15 @@ void TFMain::setupBehaviour() {
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    // A result box opens the worked lines of its amount.
+    for (const auto& [box, control] : resultBoxes_) {
+      if (box == watched) {
+        details_->openAt(vestara::calc::shownPart(control, RadioButton2->isChecked()));
+        break;
+      }
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
       std::find(clickClears_.begin(), clickClears_.end(), watched) != clickClears_.end()) {
@@ -209,7 +227,10 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TFMain::ClearTotal() { E16->clear(); }
+void TFMain::ClearTotal() {
+  E16->clear();
+  details_->clear();
+}
 
 bool TFMain::resultsValid() const {
   // Blank and control characters at either end do not count.
@@ -262,7 +283,7 @@ void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,
 // ---- the press -------------------------------------------------------------------
 
 void TFMain::Button1Click() {
-  const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_);
+  const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_, &trace_);
   switch (outcome.stop) {
     case vestara::calc::Stop::None:
       showResults();
@@ -283,7 +304,15 @@ void TFMain::Button1Click() {
   }
 }
 
-void TFMain::showResults() { showResultsOf(state_); }
+void TFMain::showResults() {
+  shownTrace_ = trace_;
+  shownFingerprint_ = vestara::calc::decreeFingerprint(*controls_);
+  for (std::size_t i = 0; i < shownBaseData_.size(); ++i) {
+    shownBaseData_[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
+  }
+  showResultsOf(state_);
+  details_->showDecree(trace_);
+}
 
 void TFMain::showResultsOf(const vestara::calc::State& state) {
   shownState_ = state;
@@ -339,6 +368,12 @@ void TFMain::showStoredDecree(const std::string& name, const vestara::calc::Base
   setBaseData(base);
   setDecreeInputs(name, decree.inputs);
   if (decree.ok()) showResultsOf(vestara::store::stateOf(decree));
+  // A stored decree keeps its amounts and fingerprint, not the steps that made
+  // them: its worked lines are not recomputed by a program that may differ.
+  shownTrace_.clear();
+  shownFingerprint_ = decree.fingerprint;
+  shownBaseData_ = base;
+  details_->clear();
   // Nothing here may be changed or computed until the view ends.
   if (!readOnly_) title_ = windowTitle();
   readOnly_ = true;
@@ -365,6 +400,9 @@ std::optional<CalculatorLink::Shown> TFMain::shownDecree() const {
 
 void TFMain::Button2Click() {
   if (!form2_) return;
+  // The worked lines go with the report as pages the preview can add.
+  form2_->setDetails(vestara::report::detailsPage(shownTrace_, shownBaseData_, shownFingerprint_,
+                                                  Edit1->text().trimmed(), QDate::currentDate()));
   const vestara::report::FillOutcome outcome =
       form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_));
   using Status = vestara::report::FillOutcome::Status;

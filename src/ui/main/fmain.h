@@ -16,11 +16,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "calc/base_data.h"
 #include "calc/state.h"
 #include "ui/staff/calculator_link.h"
+#include "calc/trace.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +34,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class StaffWindow;
+class DetailsWindow;
 class TFormA;
 class TForm2;
 class WindowControls;
@@ -150,6 +153,10 @@ class TFMain : public QWidget, public CalculatorLink {
 
   /// The calculation state of the last press.
   const vestara::calc::State& state() const { return state_; }
+  /// The worked lines of the shown results «ریز محاسبات حکم»: opens at a
+  /// component when its result box is double-clicked, follows every press
+  /// that shows results and empties when the total is cleared.
+  DetailsWindow* detailsWindow() const { return details_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -166,10 +173,18 @@ class TFMain : public QWidget, public CalculatorLink {
                          const QString& amountCaption, int amountLeft);
 
   vestara::calc::State state_;
+  vestara::calc::Trace trace_;  // the steps of the last press
+  DetailsWindow* details_ = nullptr;
+  std::vector<std::pair<QWidget*, vestara::calc::Control>> resultBoxes_;  // double-click opens the details
   // The state of the calculation whose results the panel shows: the report
   // reads its seven state amounts from here, so a later press that stopped
   // early (and reset the state) cannot put zeros beside the shown results.
   vestara::calc::State shownState_;
+  // What made the shown results, for the report's pages of worked lines:
+  // the steps, the fingerprint and the base-data texts of that press.
+  vestara::calc::Trace shownTrace_;
+  std::string shownFingerprint_;
+  vestara::calc::BaseDataLines shownBaseData_;
   vestara::calc::BaseDataStore store_;
   std::unique_ptr<WindowControls> controls_;
   std::vector<QWidget*> clickClears_;  // edits a mouse press into blanks the total

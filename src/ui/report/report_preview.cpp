@@ -1,6 +1,7 @@
 #include "ui/report/report_preview.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -91,6 +92,13 @@ ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
   QAction* zoomOut = bar->addAction(QStringLiteral("کوچک نمایی"), this, [this] { setZoom(zoom_ / 1.25); });
   zoomOut->setObjectName(QStringLiteral("zoomOutAction"));
   zoomOut->setShortcut(QKeySequence::ZoomOut);
+  detailsCheck_ = new QCheckBox(QStringLiteral("ریز محاسبات"), bar);
+  detailsCheck_->setObjectName(QStringLiteral("detailsCheck"));
+  detailsCheck_->setToolTip(QStringLiteral("صفحه های ریز محاسبات هر مولفه پس از صفحه حکم"));
+  detailsCheck_->setEnabled(false);
+  connect(detailsCheck_, &QCheckBox::toggled, this, [this] { rerender(); });
+  bar->addWidget(detailsCheck_);
+  bar->addSeparator();
   zoomLabel_ = new QLabel(bar);
   zoomLabel_->setContentsMargins(8, 0, 8, 0);
   bar->addWidget(zoomLabel_);
@@ -146,8 +154,32 @@ void ReportPreview::zoomToPageWidth() {
   setZoom((scroll_->viewport()->width() - 2 * kPaperGap - 4 - bar) / pageW);
 }
 
+void ReportPreview::setDetails(std::optional<DetailsPage> details) {
+  details_ = std::move(details);
+  detailsCheck_->setEnabled(details_.has_value());
+  rerender();
+}
+
+void ReportPreview::setShowDetails(bool on) { detailsCheck_->setChecked(on); }
+
+bool ReportPreview::showsDetails() const { return details_ && detailsCheck_->isChecked(); }
+
+int ReportPreview::pageCount() const { return showsDetails() ? 1 + detailsPageCount(*details_) : 1; }
+
 void ReportPreview::rerender() {
   QImage image = renderPage(page_, pageDpi());
+  if (showsDetails()) {
+    // The pages one under the other, a strip of the background between them.
+    std::vector<QImage> pages{std::move(image)};
+    for (int i = 0; i + 1 < pageCount(); ++i) pages.push_back(renderDetailsPage(*details_, i, pageDpi()));
+    const int gap = qRound(kPaperGap * devicePixelRatioF());
+    QImage all(pages[0].width(), int(pages.size()) * (pages[0].height() + gap) - gap, pages[0].format());
+    all.fill(QColor(128, 128, 128));
+    QPainter p(&all);
+    for (std::size_t i = 0; i < pages.size(); ++i) p.drawImage(0, int(i) * (pages[0].height() + gap), pages[i]);
+    p.end();
+    image = std::move(all);
+  }
   image.setDevicePixelRatio(devicePixelRatioF());
   view_->setImage(std::move(image));
   zoomLabel_->setText(QStringLiteral("%1٪").arg(qRound(zoom_ * 100)));
@@ -161,7 +193,9 @@ void ReportPreview::showEvent(QShowEvent* event) {
   }
 }
 
-QString ReportPreview::saveTo(const QString& path) const { return writePdf(page_, path); }
+QString ReportPreview::saveTo(const QString& path) const {
+  return writePdf(page_, path, showsDetails() ? &*details_ : nullptr);
+}
 
 void ReportPreview::print() {
   QPrinter printer(QPrinter::HighResolution);
@@ -181,6 +215,10 @@ void ReportPreview::print() {
     return;
   }
   paintPage(painter, page_);
+  for (int i = 0; i + 1 < pageCount(); ++i) {
+    printer.newPage();
+    paintDetailsPage(painter, *details_, i);
+  }
   painter.end();
 }
 

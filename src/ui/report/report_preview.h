@@ -7,10 +7,14 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
+
+#include "report/details_page.h"
 
 #include "report/report_page.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QScrollArea;
 
@@ -26,6 +30,16 @@ class ReportPreview : public QWidget {
   /// Shows `page` in place of the one shown (a refill while open).
   void setPage(const ReportPage& page);
   const ReportPage& page() const { return page_; }
+
+  /// The pages «ریز محاسبات» of the shown decree; nothing: there are none
+  /// to offer. They are printed and saved only while the check box
+  /// "ریز محاسبات" is ticked; it starts unticked, so the report is the one
+  /// decree page unless asked for.
+  void setDetails(std::optional<DetailsPage> details);
+  void setShowDetails(bool on);
+  bool showsDetails() const;
+  /// Pages printed or saved: 1, or 1 and the details pages.
+  int pageCount() const;
 
   /// Zoom as a share of the page's natural size on screen (1 = 100 %).
   double zoom() const { return zoom_; }
@@ -53,6 +67,8 @@ class ReportPreview : public QWidget {
   void rerender();
 
   ReportPage page_;
+  std::optional<DetailsPage> details_;
+  QCheckBox* detailsCheck_ = nullptr;
   double zoom_ = 1.0;
   bool zoomedOnce_ = false;
   QScrollArea* scroll_ = nullptr;

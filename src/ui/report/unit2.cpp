@@ -13,12 +13,17 @@ void TForm2::setModeCaptions(const vestara::report::ModeCaptions& captions) {
   page_.setModeCaptions(captions);
 }
 
+void TForm2::setDetails(std::optional<vestara::report::DetailsPage> details) {
+  details_ = std::move(details);
+}
+
 vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& controls,
                                                 const vestara::report::ReportAmounts& amounts) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
   if (!outcome.ok()) return outcome;
   if (preview_ && preview_->isVisible()) {
     preview_->setPage(page_);
+    preview_->setDetails(details_);
     preview_->raise();
     preview_->activateWindow();
     return outcome;
@@ -27,6 +32,7 @@ vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& c
   if (preview_) preview_->deleteLater();
   // Its own window, parented here so that it goes with the report window.
   preview_ = new vestara::report::ReportPreview(page_, this);
+  preview_->setDetails(details_);
   preview_->show();
   return outcome;
 }

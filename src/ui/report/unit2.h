@@ -28,11 +28,16 @@ class TForm2 : public QWidget {
   vestara::report::FillOutcome openReport(const vestara::calc::Controls& controls,
                                           const vestara::report::ReportAmounts& amounts);
 
+  /// The pages «ریز محاسبات» the preview offers with the next report (see
+  /// ReportPreview::setDetails); nothing: none.
+  void setDetails(std::optional<vestara::report::DetailsPage> details);
+
   const vestara::report::ReportPage& page() const { return page_; }
   /// The open preview, or nullptr.
   vestara::report::ReportPreview* preview() const { return preview_; }
 
  private:
   vestara::report::ReportPage page_;
+  std::optional<vestara::report::DetailsPage> details_;
   QPointer<vestara::report::ReportPreview> preview_;
 };

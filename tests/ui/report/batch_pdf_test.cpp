@@ -92,10 +92,11 @@ class BatchPdf : public ::testing::Test {
   }
   ~BatchPdf() override { fs::remove_all(dir); }
 
-  int run(const std::string& roster, const fs::path& out) {
+  int run(const std::string& roster, const fs::path& out, const std::string& extra = "") {
     std::ofstream(dir / "roster.csv", std::ios::binary) << roster;
-    const std::string command = std::string("'") + VESTARA_BATCH_EXE + "' --base '" + (dir / "base.ini").string() +
-                                "' --out '" + (dir / "out.csv").string() + "' --pdf '" + out.string() + "' '" +
+    const std::string command = std::string("'") + VESTARA_BATCH_EXE + "' " + extra + " --base '" +
+                                (dir / "base.ini").string() + "' --out '" + (dir / "out.csv").string() +
+                                "' --pdf '" + out.string() + "' '" +
                                 (dir / "roster.csv").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -144,6 +145,54 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
   std::ifstream err(dir / "err.txt");
   const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_EQ(errText.find('\r'), std::string::npos) << errText;
+}
+
+std::string capture(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  return out;
+}
+
+int pdfPages(const fs::path& pdf) {
+  const std::string info = capture("pdfinfo '" + pdf.string() + "'");
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// --details: every report has the pages of worked lines after the decree
+// page, with the row's name and its fingerprint; without it, one page.
+TEST_F(BatchPdf, DetailsAddTheWorkedLinesPagesToEveryReport) {
+  const std::string roster =
+      "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n"
+      "علی محمدی,12,0,12345678,1500000,5,50,100\n"
+      "b,3,1,1,0,5,50,100\n";
+  EXPECT_EQ(run(roster, dir / "plain"), 0);
+  EXPECT_EQ(pdfPages(dir / "plain" / "0001-علی_محمدی.pdf"), 1);
+  EXPECT_EQ(run(roster, dir / "details", "--details"), 0);
+  for (const char* file : {"0001-علی_محمدی.pdf", "0002-b.pdf"}) {
+    EXPECT_GE(pdfPages(dir / "details" / file), 2) << file;
+  }
+  const std::string raw =
+      capture("pdftotext -enc UTF-8 -f 2 '" + (dir / "details" / "0001-علی_محمدی.pdf").string() + "' -");
+  // Presentation forms folded back into the letters that were drawn.
+  const std::string text = QString::fromStdString(raw).normalized(QString::NormalizationForm_KC).toStdString();
+  EXPECT_NE(text.find("علی محمدی"), std::string::npos);
+  // The fingerprint: 64 hexadecimal digits on the last page.
+  std::size_t run = 0, longest = 0;
+  for (char c : text) {
+    run = std::isxdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_GE(longest, 64u);
+
+  // --details means nothing without --pdf: the run does not start.
+  const std::string alone = std::string("'") + VESTARA_BATCH_EXE + "' --details --base '" +
+                            (dir / "base.ini").string() + "' '" + (dir / "roster.csv").string() + "' >'" + (dir / "alone.txt").string() + "' 2>&1";
+  const int status = std::system(alone.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
 }
 
 // A second run over the same folder replaces each report whole, keeping its

@@ -17,6 +17,7 @@
 #include "batch/roster.h"
 #include "calc/base_data.h"
 #include "calc/window_rules.h"
+#include "../test_files.h"
 
 namespace vestara::batch {
 namespace {
@@ -28,46 +29,9 @@ const char* const kBase = "90000\r\n18\r\n104000000\r\n120000000\r\n130000000\r\
 const char* const kHeader =
     "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,Edit8,Edit44,Edit12,Edit9,CheckBox11,CheckBox4";
 
-std::vector<std::string> splitCsvLine(const std::string& line) {
-  // Enough for the results: quoted fields hold no line breaks here.
-  std::vector<std::string> out;
-  std::string cell;
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') cell += '"', ++i;
-      else if (c == '"') quoted = false;
-      else cell += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      out.push_back(cell);
-      cell.clear();
-    } else {
-      cell += c;
-    }
-  }
-  out.push_back(cell);
-  return out;
-}
-
-class BatchTest : public ::testing::Test {
+class BatchTest : public ::testing::Test, protected tests::TempFolder {
  protected:
-  BatchTest() {
-    std::string tmpl = (fs::temp_directory_path() / "vestara-batch-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
-    write(dir / "base.ini", kBase);
-  }
-  ~BatchTest() override { fs::remove_all(dir); }
-
-  static void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  BatchTest() : TempFolder("vestara-batch") { write(dir / "base.ini", kBase); }
 
   // Runs the roster text; the results land in `rows` (header first).
   int runRoster(const std::string& roster, std::optional<fs::path> base = std::nullopt) {
@@ -85,7 +49,7 @@ class BatchTest : public ::testing::Test {
       std::string line;
       while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        rows.push_back(splitCsvLine(line));
+        rows.push_back(tests::splitCsvLine(line));
       }
     }
     return status;
@@ -98,7 +62,6 @@ class BatchTest : public ::testing::Test {
     return rows.at(row).at(static_cast<std::size_t>(it - header.begin()));
   }
 
-  fs::path dir;
   std::string encoding;  // the roster's, as --encoding gives it
   std::string reason;
   std::vector<std::vector<std::string>> rows;
@@ -575,12 +538,11 @@ class BatchProgram : public BatchTest {
  protected:
   int exec(const std::string& args, std::string& out, std::string& err) {
     fs::create_directories(dir / "tmp");
-    const std::string cmd = "cd '" + dir.string() + "' && TMPDIR='" + (dir / "tmp").string() + "' " +
-                            VESTARA_BATCH_EXE + " " + args + " >out.txt 2>err.txt";
-    const int raw = std::system(cmd.c_str());
+    const int status =
+        shell("TMPDIR='" + (dir / "tmp").string() + "' " + VESTARA_BATCH_EXE + " " + args + " >out.txt 2>err.txt");
     out = read(dir / "out.txt");
     err = read(dir / "err.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return status;
   }
 };
 

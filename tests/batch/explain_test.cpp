@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "../test_files.h"
 
 namespace vestara::batch {
 namespace {
@@ -49,29 +45,12 @@ for o, r in zip(objects, results):
 print(len(objects))
 )PY";
 
-class ExplainProgram : public ::testing::Test {
+class ExplainProgram : public ::testing::Test, protected tests::TempFolder {
  protected:
-  ExplainProgram() {
-    std::string tmpl = (fs::temp_directory_path() / "vestara-explain-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
+  ExplainProgram() : TempFolder("vestara-explain") {
     write(dir / "base.ini", kBase);
     write(dir / "check.py", kChecker);
   }
-  ~ExplainProgram() override { fs::remove_all(dir); }
-
-  static void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  int shell(const std::string& command) {
-    const int raw = std::system(("cd '" + dir.string() + "' && " + command).c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-
-  fs::path dir;
 };
 
 // Fractions, a negative amount, a top-up, both allowance modes, a failed

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "store/records.h"
+#include "../test_files.h"
 
 namespace {
 
@@ -23,29 +24,6 @@ using vestara::store::Records;
 
 const char* const kBase1403 = "90000\n18\n104000000\n120000000\n130000000\n9000000\n9000000\n";
 const char* const kBase1404 = "100000\n18\n104000000\n120000000\n130000000\n9000000\n9000000\n";
-
-std::vector<std::string> splitCsvLine(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cell;
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') cell += '"', ++i;
-      else if (c == '"') quoted = false;
-      else cell += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      out.push_back(cell);
-      cell.clear();
-    } else {
-      cell += c;
-    }
-  }
-  out.push_back(cell);
-  return out;
-}
 
 struct Table {
   std::vector<std::vector<std::string>> rows;
@@ -64,7 +42,7 @@ Table parse(const std::string& text) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    t.rows.push_back(splitCsvLine(line));
+    t.rows.push_back(vestara::tests::splitCsvLine(line));
   }
   return t;
 }
@@ -85,34 +63,20 @@ std::string sqlText(const fs::path& db, const std::string& query) {
   return out;
 }
 
-class RecordsRun : public ::testing::Test {
+class RecordsRun : public ::testing::Test, protected vestara::tests::TempFolder {
  protected:
-  RecordsRun() {
-    std::string tmpl = (fs::temp_directory_path() / "vestara-records-run-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
+  RecordsRun() : TempFolder("vestara-records-run") {
     write("1403.ini", kBase1403);
     write("1404.ini", kBase1404);
   }
-  ~RecordsRun() override { fs::remove_all(dir); }
 
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   int exec(const std::string& args) {
-    const std::string cmd = "cd '" + dir.string() + "' && " + VESTARA_BATCH_EXE + " " + args + " >out.txt 2>err.txt";
-    const int raw = std::system(cmd.c_str());
+    const int status = shell(std::string(VESTARA_BATCH_EXE) + " " + args + " >out.txt 2>err.txt");
     out = read("out.txt");
     err = read("err.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return status;
   }
 
-  fs::path dir;
   std::string out, err;
 };
 

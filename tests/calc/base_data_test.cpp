@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../test_files.h"
+
 namespace vestara::calc {
 namespace {
 
@@ -26,28 +28,14 @@ std::string crlfJoined(const std::vector<std::string>& lines, const std::string&
   return s;
 }
 
-class TempDir : public ::testing::Test {
+class TempDir : public ::testing::Test, protected tests::TempFolder {
  protected:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "vestara-base-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() override { fs::remove_all(dir); }
+  TempDir() : TempFolder("vestara-base") {}
 
-  void write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   std::size_t entries() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
   }
 
-  fs::path dir;
   fs::path file() const { return dir / "info.ini"; }
 };
 

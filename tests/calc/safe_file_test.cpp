@@ -14,26 +14,17 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../test_files.h"
+
 namespace vestara::calc {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SafeFile : public ::testing::Test {
+class SafeFile : public ::testing::Test, protected tests::TempFolder {
  protected:
-  SafeFile() {
-    std::string tmpl = (fs::temp_directory_path() / "vestara-safe-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
-  }
-  ~SafeFile() override { fs::remove_all(dir); }
+  SafeFile() : TempFolder("vestara-safe") {}
 
-  static void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -45,8 +36,6 @@ class SafeFile : public ::testing::Test {
     EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
     return st.st_mode;
   }
-
-  fs::path dir;
 };
 
 TEST_F(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndLeavesNoTemporaryFile) {

@@ -13,6 +13,7 @@
 #include "calc/fingerprint.h"
 #include "calc/text_forms.h"
 #include "store/national_code.h"
+#include "../test_files.h"
 
 namespace vestara::store {
 namespace {
@@ -36,13 +37,6 @@ InputTexts sampleInputs(const std::string& jobPercent = "50") {
   return readInputs(c);
 }
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // Raw SQL on the file, beside the records layer.
 void rawSql(const fs::path& p, const std::string& sql) {
   sqlite3* db = nullptr;
@@ -55,14 +49,9 @@ void rawSql(const fs::path& p, const std::string& sql) {
   ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-class RecordsTest : public ::testing::Test {
+class RecordsTest : public ::testing::Test, protected tests::TempFolder {
  protected:
-  RecordsTest() {
-    std::string tmpl = (fs::temp_directory_path() / "vestara-records-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
-    path = dir / "vestara.db";
-  }
-  ~RecordsTest() override { fs::remove_all(dir); }
+  RecordsTest() : TempFolder("vestara-records"), path(dir / "vestara.db") {}
 
   std::unique_ptr<Records> openOk(int upTo = Records::kSchemaVersion) {
     std::string reason;
@@ -71,7 +60,6 @@ class RecordsTest : public ::testing::Test {
     return r;
   }
 
-  fs::path dir;
   fs::path path;
 };
 
@@ -282,14 +270,14 @@ TEST_F(RecordsTest, RefusesForeignNewerAndDamagedFilesWithoutTouchingThem) {
   for (const Case& c : cases) {
     const fs::path p = dir / (std::string(c.name) + ".db");
     c.make(p);
-    const std::string before = readBytes(p);
+    const std::string before = read(p);
     const auto mtime = fs::last_write_time(p);
     std::string reason;
     EXPECT_FALSE(Records::open(p, reason)) << c.name;
     EXPECT_NE(reason.find(c.says), std::string::npos) << c.name << ": " << reason;
     EXPECT_NE(reason.find(p.string()), std::string::npos) << c.name;
     EXPECT_EQ(reason.find('\n'), std::string::npos) << c.name;
-    EXPECT_EQ(readBytes(p), before) << c.name;
+    EXPECT_EQ(read(p), before) << c.name;
     EXPECT_EQ(fs::last_write_time(p), mtime) << c.name;
     EXPECT_FALSE(fs::exists(p.string() + "-journal")) << c.name;
   }

@@ -103,9 +103,10 @@ QString reportFontFamily() {
   static const QString family = [] {
     const QString tahoma = QStringLiteral("Tahoma");
     if (QFontDatabase::hasFamily(tahoma)) return tahoma;
-    // The same embedded files as the windows' look, so the batch front end,
-    // which has no windows, sets the page in the same font.
-    return fonts::embeddedFamily();
+    // Embedded, so the batch front end, which has no windows, sets the page
+    // in the same font; a cut whose every glyph maps back to its letters, so
+    // the PDF's text is what was printed.
+    return fonts::reportFamily();
   }();
   return family;
 }

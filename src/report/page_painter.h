@@ -17,7 +17,8 @@ class QPaintDevice;
 namespace vestara::report {
 
 /// The family the report is set in: Tahoma where installed, else the
-/// embedded Vazirmatn UI (which joins and shapes Persian on any machine).
+/// embedded "Vestara Report" (Vazirmatn UI cut so that every glyph it draws
+/// maps back to its letters in a PDF's text).
 /// Needs a QGuiApplication.
 QString reportFontFamily();
 

@@ -137,7 +137,7 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
   const std::vector<std::string> fonts = embeddedFonts(out / "0001-علی_محمدی.pdf");
   EXPECT_FALSE(fonts.empty());
   for (const std::string& font : fonts) {
-    EXPECT_TRUE(font.find("Vazirmatn-UI") != std::string::npos || font.find("Tahoma") != std::string::npos)
+    EXPECT_TRUE(font.find("VestaraReport") != std::string::npos || font.find("Tahoma") != std::string::npos)
         << font;
   }
   // Not a terminal: no progress bar.

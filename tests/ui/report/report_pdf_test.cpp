@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -83,6 +84,67 @@ TEST_F(ReportPdf, LongValuesStillMakeOnePage) {
   const QString pdf = path("long.pdf");
   ASSERT_EQ(writePdf(page, pdf), QString());
   EXPECT_EQ(pageCount(pdf), 1);
+}
+
+// The Persian words of a text, split at blanks, each cut down to its
+// letters, marks and non-joiners. Digits, punctuation and the direction marks
+// pdftotext puts around right-to-left runs are left out: extraction orders
+// a number beside a word visually and may join the two ("0ریال").
+QStringList persianWords(const QString& text) {
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  static const QRegularExpression notLetter(
+      QStringLiteral("[^\\x{0621}-\\x{065F}\\x{0670}-\\x{06D3}\\x{200C}]"));
+  QStringList words;
+  for (QString w : text.split(blanks, Qt::SkipEmptyParts)) {
+    w.remove(notLetter);
+    if (!w.isEmpty() && w != QStringLiteral("\u200C")) words << w;
+  }
+  words.sort();
+  return words;
+}
+
+QStringList printedWords(const ReportPage& page) {
+  QString all;
+  for (const Label& l : page.labels()) all += l.text + QLatin1Char(' ');
+  return persianWords(all);
+}
+
+// Every letter in each of its joining forms (isolated, initial, medial,
+// final), runs of teeth, lam-alef, and non-joiners inside names: after
+// compatibility normalisation the page's text gives back exactly the words
+// printed, in the regular cut (the name) and the bold one (a heading).
+TEST_F(ReportPdf, TheTextLayerGivesBackEveryPrintedWord) {
+  const QString dualJoining = QStringLiteral("بپتثجچحخسشصضطظعغفقکگلمنهیئ");
+  const QString rightJoining = QStringLiteral("اآأدذرزژوؤ");
+  QStringList forms;  // L alone, LLL (initial, medial, final); R alone, بR and بRب
+  for (QChar l : dualJoining) forms << QString(l) << QString(3, l);
+  for (QChar r : rightJoining) forms << QString(r) << QStringLiteral("ب") + r << QStringLiteral("ب") + r + QStringLiteral("ب");
+  QStringList names = {
+      QStringLiteral("پرویز چگینی ژاله گودرزی"),
+      QStringLiteral("حسینی‌نژاد می‌خواهد هم‌پیمان"),
+      QStringLiteral("رضایی پرسنل بازنشستگی تامین"),
+      QStringLiteral("ویژه سرپرست تعدیل پیمانکار"),
+      QStringLiteral("بیتی نبینید تثبیت پیشینیان یثبت لالا"),
+  };
+  for (qsizetype i = 0; i < forms.size(); i += 12) names << forms.mid(i, 12).join(QLatin1Char(' '));
+
+  const ReportPage filled = sample::page(sample::run());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    ReportPage page = filled;
+    page.label(u"QRLabel17")->text = names[i];
+    page.label(u"QRLabel121")->text = names[i];
+    const QString pdf = path("words.pdf");
+    ASSERT_EQ(writePdf(page, pdf), QString());
+    const QStringList got = persianWords(extractedText(pdf));
+    const QStringList want = printedWords(page);
+    QStringList missing = want, extra = got;
+    for (const QString& w : got) missing.removeOne(w);
+    for (const QString& w : want) extra.removeOne(w);
+    EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
+        << "printed, not extracted: " << missing.join(QLatin1Char(' ')).toStdString()
+        << "\nextracted, not printed: " << extra.join(QLatin1Char(' ')).toStdString();
+  }
 }
 
 TEST_F(ReportPdf, AnUnwritableFileIsReported) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "batch/roster.h"
+#include "calc/fingerprint.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
 #include "report/report_fill.h"
@@ -133,7 +134,8 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
     if (filled.ok()) {
       const std::filesystem::path target = dir_ / pdfFileName(row.row, row.name).toStdString();
       // writePdf replaces the file safely: a report appears only whole.
-      const QString error = writePdf(page, QString::fromStdString(target.string()));
+      const QString error = writePdf(page, QString::fromStdString(target.string()),
+                                     DecreeFile{calc::decreeFingerprint(row.controls), {}});
       if (!error.isEmpty()) {
         return "cannot write " + batch::quotedForMessage(target.string()) + ": " + error.toStdString();
       }

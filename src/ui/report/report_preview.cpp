@@ -60,8 +60,8 @@ class PageView : public QWidget {
   QImage image_;
 };
 
-ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
-    : QWidget(parent, Qt::Window), page_(page) {
+ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWidget* parent)
+    : QWidget(parent, Qt::Window), page_(page), file_(file) {
   setObjectName(QStringLiteral("ReportPreview"));
   setWindowTitle(QStringLiteral("پیش نمایش گزارش مولفه های حکم"));
   setLayoutDirection(Qt::RightToLeft);
@@ -119,8 +119,9 @@ ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
   rerender();
 }
 
-void ReportPreview::setPage(const ReportPage& page) {
+void ReportPreview::setPage(const ReportPage& page, const DecreeFile& file) {
   page_ = page;
+  file_ = file;
   rerender();
 }
 
@@ -161,7 +162,7 @@ void ReportPreview::showEvent(QShowEvent* event) {
   }
 }
 
-QString ReportPreview::saveTo(const QString& path) const { return writePdf(page_, path); }
+QString ReportPreview::saveTo(const QString& path) const { return writePdf(page_, path, file_); }
 
 void ReportPreview::print() {
   QPrinter printer(QPrinter::HighResolution);

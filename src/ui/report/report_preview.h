@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "report/report_page.h"
+#include "report/report_pdf.h"
 
 class QAction;
 class QLabel;
@@ -21,10 +22,10 @@ class PageView;
 class ReportPreview : public QWidget {
   Q_OBJECT
  public:
-  explicit ReportPreview(const ReportPage& page, QWidget* parent = nullptr);
+  explicit ReportPreview(const ReportPage& page, const DecreeFile& file = {}, QWidget* parent = nullptr);
 
   /// Shows `page` in place of the one shown (a refill while open).
-  void setPage(const ReportPage& page);
+  void setPage(const ReportPage& page, const DecreeFile& file = {});
   const ReportPage& page() const { return page_; }
 
   /// Zoom as a share of the page's natural size on screen (1 = 100 %).
@@ -53,6 +54,7 @@ class ReportPreview : public QWidget {
   void rerender();
 
   ReportPage page_;
+  DecreeFile file_;
   double zoom_ = 1.0;
   bool zoomedOnce_ = false;
   QScrollArea* scroll_ = nullptr;

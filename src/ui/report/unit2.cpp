@@ -1,5 +1,6 @@
 #include "ui/report/unit2.h"
 
+#include "calc/fingerprint.h"
 #include "ui/report/report_preview.h"
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
@@ -17,8 +18,11 @@ vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& c
                                                 const vestara::report::ReportAmounts& amounts) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
   if (!outcome.ok()) return outcome;
+  // Read after the pass whose results are shown, so the saved PDF can be
+  // matched with the decree's record.
+  const vestara::report::DecreeFile file{vestara::calc::decreeFingerprint(controls), {}};
   if (preview_ && preview_->isVisible()) {
-    preview_->setPage(page_);
+    preview_->setPage(page_, file);
     preview_->raise();
     preview_->activateWindow();
     return outcome;
@@ -26,7 +30,7 @@ vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& c
   // A closed preview is on its way out (it deletes itself on close).
   if (preview_) preview_->deleteLater();
   // Its own window, parented here so that it goes with the report window.
-  preview_ = new vestara::report::ReportPreview(page_, this);
+  preview_ = new vestara::report::ReportPreview(page_, file, this);
   preview_->show();
   return outcome;
 }

@@ -7,12 +7,16 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <cstdio>
 #include <memory>
+#include <regex>
 
+#include "calc/fingerprint.h"
 #include "calc/text_forms.h"
 #include "sample_case.h"
 #include "report/page_painter.h"
+#include "report/pdf_info.h"
 #include "report/report_pdf.h"
 
 namespace vestara::report {
@@ -144,6 +148,50 @@ TEST_F(ReportPdf, TheTextLayerGivesBackEveryPrintedWord) {
     EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
         << "printed, not extracted: " << missing.join(QLatin1Char(' ')).toStdString()
         << "\nextracted, not printed: " << extra.join(QLatin1Char(' ')).toStdString();
+  }
+}
+
+// The value of a "Key:   value" line of pdfinfo's or pdffonts' output.
+std::string field(const std::string& listing, const std::string& key) {
+  const auto at = listing.find("\n" + key + ":");
+  if (at == std::string::npos) return "<none>";
+  const auto start = listing.find_first_not_of(' ', at + key.size() + 2);
+  return listing.substr(start, listing.find('\n', start) - start);
+}
+
+TEST_F(ReportPdf, DocumentInformationAndSubsetFontsReadBack) {
+  const sample::Case c = sample::run();
+  const std::string fingerprint = calc::decreeFingerprint(c.controls);
+  const QDateTime created(QDate(2026, 3, 21), QTime(14, 30, 5), QTimeZone(3 * 3600 + 1800));
+  const QString pdf = path("info.pdf");
+  ASSERT_EQ(writePdf(sample::page(c), pdf, DecreeFile{fingerprint, created}), QString());
+
+  const std::string info = "\n" + capture("pdfinfo -isodates " + quoted(pdf));
+  const std::string vestara = "Vestara " + std::string(calc::programVersion());
+  EXPECT_EQ(field(info, "Title"), "حکم کارگزینی - " + sample::kName);
+  EXPECT_EQ(field(info, "Author"), vestara);
+  EXPECT_EQ(field(info, "Creator"), vestara);
+  EXPECT_EQ(field(info, "Subject"), "گزارش مولفه های حکم کارگزینی");
+  EXPECT_EQ(field(info, "Keywords"), fingerprint);
+  EXPECT_EQ(fingerprint.size(), 64u);
+  EXPECT_EQ(field(info, "CreationDate"), "2026-03-21T14:30:05+03:30");
+  EXPECT_EQ(field(info, "ModDate"), "2026-03-21T14:30:05+03:30");
+  EXPECT_EQ(field(info, "Pages"), "1");
+  // The update left the page as it was: the text still reads back.
+  EXPECT_TRUE(extractedText(pdf).contains(QString::fromStdString(sample::kName)));
+
+  // Every font embedded and subset, under its subset-tagged name.
+  const std::string fonts = capture("pdffonts " + quoted(pdf));
+  static const std::regex row(R"(([A-Z]{6}\+\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)");
+  const auto rows = std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator());
+  EXPECT_EQ(rows, 2) << fonts;  // regular and bold
+  EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + rows) << fonts;
+}
+
+TEST(PdfInfo, AFileThatIsNotOneRevisionOfAClassicPdfIsRefused) {
+  for (const char* bytes : {"", "%PDF-1.4\n", "not a pdf\nstartxref\n5\n%%EOF\n",
+                            "%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 /Root 1 0 R /Prev 9 >>\nstartxref\n9\n%%EOF\n"}) {
+    EXPECT_TRUE(withDocumentInfo(QByteArray(bytes), DocumentInfo{}).isEmpty()) << bytes;
   }
 }
 

@@ -204,7 +204,11 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TFMain::ClearTotal() { E16->clear(); }
+void TFMain::ClearTotal() {
+  E16->clear();
+  // The open preview's decree is no longer the one shown.
+  if (form2_) form2_->markOutOfDate();
+}
 
 bool TFMain::resultsValid() const {
   // Blank and control characters at either end do not count.
@@ -276,6 +280,7 @@ void TFMain::Button1Click() {
 
 void TFMain::showResults() {
   shownState_ = state_;
+  if (form2_) form2_->markOutOfDate();
   for (const auto& shown : vestara::calc::shownResults(state_, RadioButton2->isChecked())) {
     controls_->show(shown.control, shown.text, shown.hint);
   }

@@ -26,6 +26,10 @@ constexpr double kScreenDpi = 96.0;  // the page at 100 %: millimetres as on a 9
 constexpr double kMinZoom = 0.2;
 constexpr double kMaxZoom = 4.0;
 constexpr int kPaperGap = 12;  // px of grey around the sheet
+
+const QString kOutOfDate = QStringLiteral(
+    "این پیش نمایش، حکم نمایش داده شده در پنجره اصلی نیست. برای چاپ یا ذخیره، دوباره روی "
+    "\"مشاهده و چاپ نتیجه محاسبات\" کلیک کنید.");
 }  // namespace
 
 // Shows the page image at the size of one zoom step; the image is painted by
@@ -54,6 +58,8 @@ class PageView : public QWidget {
     p.fillRect(rect(), QColor(128, 128, 128));
     p.fillRect(sheetRect().translated(3, 3), QColor(80, 80, 80));
     p.drawImage(sheetRect().topLeft(), image_);
+    // Out of date: the old page stays readable behind a veil.
+    if (!isEnabled()) p.fillRect(sheetRect(), QColor(128, 128, 128, 110));
   }
 
  private:
@@ -72,12 +78,12 @@ ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWi
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("previewTools"));
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QAction* printAction = bar->addAction(QStringLiteral("چاپ..."), this, &ReportPreview::print);
-  printAction->setObjectName(QStringLiteral("printAction"));
-  printAction->setShortcut(QKeySequence::Print);
-  QAction* saveAction = bar->addAction(QStringLiteral("ذخیره..."), this, &ReportPreview::save);
-  saveAction->setObjectName(QStringLiteral("saveAction"));
-  saveAction->setShortcut(QKeySequence::Save);
+  printAction_ = bar->addAction(QStringLiteral("چاپ..."), this, &ReportPreview::print);
+  printAction_->setObjectName(QStringLiteral("printAction"));
+  printAction_->setShortcut(QKeySequence::Print);
+  saveAction_ = bar->addAction(QStringLiteral("ذخیره..."), this, &ReportPreview::save);
+  saveAction_->setObjectName(QStringLiteral("saveAction"));
+  saveAction_->setShortcut(QKeySequence::Save);
   bar->addSeparator();
   bar->addAction(QStringLiteral("کل صفحه"), this, &ReportPreview::zoomToWholePage)
       ->setObjectName(QStringLiteral("wholePageAction"));
@@ -104,10 +110,18 @@ ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWi
   view_ = new PageView(scroll_);
   scroll_->setWidget(view_);
 
+  outOfDateNote_ = new QLabel(kOutOfDate, this);
+  outOfDateNote_->setObjectName(QStringLiteral("outOfDateNote"));
+  outOfDateNote_->setWordWrap(true);
+  outOfDateNote_->setContentsMargins(8, 6, 8, 6);
+  outOfDateNote_->setStyleSheet(QStringLiteral("background: #fff3cd; color: #7a4b00;"));
+  outOfDateNote_->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(bar);
+  layout->addWidget(outOfDateNote_);
   layout->addWidget(scroll_, 1);
 
   // A normal window holding the whole page at a comfortable height.
@@ -122,7 +136,21 @@ ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWi
 void ReportPreview::setPage(const ReportPage& page, const DecreeFile& file) {
   page_ = page;
   file_ = file;
+  outOfDate_ = false;
+  showState();
   rerender();
+}
+
+void ReportPreview::setOutOfDate() {
+  outOfDate_ = true;
+  showState();
+}
+
+void ReportPreview::showState() {
+  outOfDateNote_->setVisible(outOfDate_);
+  printAction_->setEnabled(!outOfDate_);
+  saveAction_->setEnabled(!outOfDate_);
+  view_->setEnabled(!outOfDate_);
 }
 
 QWidget* ReportPreview::pageView() const { return view_; }
@@ -162,9 +190,13 @@ void ReportPreview::showEvent(QShowEvent* event) {
   }
 }
 
-QString ReportPreview::saveTo(const QString& path) const { return writePdf(page_, path, file_); }
+QString ReportPreview::saveTo(const QString& path) const {
+  if (outOfDate_) return kOutOfDate;
+  return writePdf(page_, path, file_);
+}
 
 void ReportPreview::print() {
+  if (outOfDate_) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
@@ -186,6 +218,7 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::save() {
+  if (outOfDate_) return;
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QFileDialog dialog(this, QStringLiteral("ذخیره گزارش"),
                      QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(QStringLiteral("گزارش حکم.pdf")),

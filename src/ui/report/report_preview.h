@@ -39,7 +39,14 @@ class ReportPreview : public QWidget {
   /// Resolution the page is painted at for the current zoom (device pixels).
   double pageDpi() const;
 
-  /// Writes the page to `path` as PDF; an empty result means success.
+  /// The main window no longer shows the decree on this page (a new
+  /// calculation, or its total cleared): the preview says so and refuses to
+  /// print or save until setPage refills it.
+  void setOutOfDate();
+  bool isOutOfDate() const { return outOfDate_; }
+
+  /// Writes the page to `path` as PDF; an empty result means success. Out of
+  /// date, it writes nothing and gives the reason.
   QString saveTo(const QString& path) const;
 
   /// Asks for a printer (and its settings) and prints the page.
@@ -52,6 +59,7 @@ class ReportPreview : public QWidget {
 
  private:
   void rerender();
+  void showState();
 
   ReportPage page_;
   DecreeFile file_;
@@ -60,6 +68,10 @@ class ReportPreview : public QWidget {
   QScrollArea* scroll_ = nullptr;
   PageView* view_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
+  QLabel* outOfDateNote_ = nullptr;
+  QAction* printAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  bool outOfDate_ = false;
 };
 
 }  // namespace vestara::report

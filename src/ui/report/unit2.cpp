@@ -14,6 +14,10 @@ void TForm2::setModeCaptions(const vestara::report::ModeCaptions& captions) {
   page_.setModeCaptions(captions);
 }
 
+void TForm2::markOutOfDate() {
+  if (preview_) preview_->setOutOfDate();
+}
+
 vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& controls,
                                                 const vestara::report::ReportAmounts& amounts) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);

@@ -28,6 +28,10 @@ class TForm2 : public QWidget {
   vestara::report::FillOutcome openReport(const vestara::calc::Controls& controls,
                                           const vestara::report::ReportAmounts& amounts);
 
+  /// The main window's shown calculation changed or its total was cleared:
+  /// an open preview no longer shows it and says so.
+  void markOutOfDate();
+
   const vestara::report::ReportPage& page() const { return page_; }
   /// The open preview, or nullptr.
   vestara::report::ReportPreview* preview() const { return preview_; }

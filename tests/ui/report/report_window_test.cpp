@@ -1,6 +1,7 @@
 // The report from the main window: Button2's refusals and conversion
 // failure, the preview (one at a time, the main window still usable, the
 // page as it prints), the mode captions and the seven state amounts.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -207,6 +208,69 @@ class ReportWindowTest : public QObject, private WindowSession {
     QTRY_VERIFY(previews().isEmpty());
     w.Button2->click();
     QCOMPARE(previews().size(), 1);
+  }
+
+  // With the preview open, a cleared total or a new calculation leaves the
+  // old decree in it: it says so and neither prints nor saves (no dialog
+  // opens, nothing is written) until Button2 refills it from the shown
+  // calculation. A press of Button2 that is refused leaves it out of date.
+  void anOutOfDatePreviewRefusesUntilRefilled() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    auto* note = preview->findChild<QLabel*>(QStringLiteral("outOfDateNote"));
+    auto* print = preview->findChild<QAction*>(QStringLiteral("printAction"));
+    auto* save = preview->findChild<QAction*>(QStringLiteral("saveAction"));
+    QVERIFY(note && print && save);
+    auto checkCurrent = [&](bool current) {
+      QCOMPARE(preview->isOutOfDate(), !current);
+      QCOMPARE(note->isVisible(), !current);
+      QCOMPARE(print->isEnabled(), current);
+      QCOMPARE(save->isEnabled(), current);
+    };
+    checkCurrent(true);
+    const QString oldTotal = preview->page().label(u"QRLabel73")->text;
+    const QString path = dir_->filePath(QStringLiteral("stale.pdf"));
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"total cleared", [&] { w.Edit5->setText(QStringLiteral("40")); }},
+        {"new calculation", [&] { w.Edit5->setText(QStringLiteral("45")); calculate(w); }},
+    };
+    for (const auto& [what, change] : changes) {
+      change();
+      QVERIFY2(preview->isOutOfDate(), what);
+      checkCurrent(false);
+      QVERIFY(note->text().contains(QStringLiteral("\"مشاهده و چاپ نتیجه محاسبات\"")));
+      QVERIFY(!preview->saveTo(path).isEmpty());
+      preview->save();
+      preview->print();
+      print->trigger();
+      save->trigger();
+      QVERIFY2(strayModals_.isEmpty(), qPrintable(strayModals_.join(',')));
+      QVERIFY(!QFile::exists(path));
+      QCOMPARE(preview->page().label(u"QRLabel73")->text, oldTotal);
+    }
+    // Refused for a blank total, then refilled from the new calculation.
+    w.Edit5->setText(QStringLiteral("40"));
+    messages_.clear();
+    w.Button2->click();
+    QCOMPARE(messages_.size(), 1);
+    messages_.clear();
+    checkCurrent(false);
+    calculate(w);
+    QVERIFY(preview->isOutOfDate());
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    QCOMPARE(previews().first(), preview);
+    checkCurrent(true);
+    QCOMPARE(preview->page().label(u"QRLabel73")->text, w.E16->text());
+    QVERIFY(preview->page().label(u"QRLabel73")->text != oldTotal);
+    QCOMPARE(preview->saveTo(path), QString());
+    QVERIFY(QFile::exists(path));
   }
 
   // A press that stops at a message leaves the earlier total shown and the

@@ -1,5 +1,6 @@
 // The about window: frame and header, the formula guide's text, read-only
 // guide, modal opening and the guide's reset to its first line.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -11,6 +12,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 #include <functional>
@@ -178,6 +180,9 @@ void AboutWindowTest::guideParagraphsReadRightToLeft() {
   // right edge.
   for (int number : {10, 19, 27, 43, 98, 102, 105}) {
     const QTextBlock block = doc->findBlockByNumber(number - 1);
+    // The document is laid out lazily, a piece at a time: make sure this
+    // block's turn has come.
+    doc->documentLayout()->blockBoundingRect(block);
     QTextLayout* layout = block.layout();
     QVERIFY(layout && layout->lineCount() >= 1);
     const QRectF row = layout->lineAt(0).naturalTextRect();

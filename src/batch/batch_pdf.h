@@ -19,8 +19,7 @@ class QGuiApplication;
 namespace vestara::report {
 
 /// "0007-علی_رضایی.pdf": the row number (at least four digits), then the
-/// name with only letters, digits, marks, the zero-width non-joiner and "-"
-/// kept, every other run of characters one "_". Never holds a "/" or
+/// name as safeFileStem (report/file_name.h) keeps it. Never holds a "/" or
 /// starts with ".", so it names a file inside the folder it is put in.
 QString pdfFileName(std::size_t row, const std::string& name);
 

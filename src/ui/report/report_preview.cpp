@@ -15,7 +15,10 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
+#include "report/file_name.h"
 #include "report/page_painter.h"
 #include "report/report_pdf.h"
 
@@ -26,6 +29,11 @@ constexpr double kScreenDpi = 96.0;  // the page at 100 %: millimetres as on a 9
 constexpr double kMinZoom = 0.2;
 constexpr double kMaxZoom = 4.0;
 constexpr int kPaperGap = 12;  // px of grey around the sheet
+// The page image has at most this many pixels a side; a larger zoom has
+// the view scale it up (zoom 4 on a 2x screen would otherwise paint some
+// 228 MB on every step).
+constexpr int kMaxImageWidth = 4096;
+constexpr int kMaxImageHeight = 5800;
 
 const QString kOutOfDate = QStringLiteral(
     "این پیش نمایش، حکم نمایش داده شده در پنجره اصلی نیست. برای چاپ یا ذخیره، دوباره روی "
@@ -57,7 +65,8 @@ class PageView : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), QColor(128, 128, 128));
     p.fillRect(sheetRect().translated(3, 3), QColor(80, 80, 80));
-    p.drawImage(sheetRect().topLeft(), image_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(sheetRect(), image_);
     // Out of date: the old page stays readable behind a veil.
     if (!isEnabled()) p.fillRect(sheetRect(), QColor(128, 128, 128, 110));
   }
@@ -175,9 +184,15 @@ void ReportPreview::zoomToPageWidth() {
   setZoom((scroll_->viewport()->width() - 2 * kPaperGap - 4 - bar) / pageW);
 }
 
+QSize ReportPreview::pageImageSize() const { return view_->image().size(); }
+
 void ReportPreview::rerender() {
-  QImage image = renderPage(page_, pageDpi());
-  image.setDevicePixelRatio(devicePixelRatioF());
+  const double wanted = pageDpi();
+  const double largest = std::min(kMaxImageWidth / (kPaperWidth / 25.4), kMaxImageHeight / (kPaperHeight / 25.4));
+  const double dpi = std::min(wanted, std::floor(largest));
+  QImage image = renderPage(page_, dpi);
+  // A capped image keeps the zoom's size on screen: fewer pixels per point.
+  image.setDevicePixelRatio(devicePixelRatioF() * dpi / wanted);
   view_->setImage(std::move(image));
   zoomLabel_->setText(QStringLiteral("%1٪").arg(qRound(zoom_ * 100)));
 }
@@ -217,11 +232,18 @@ void ReportPreview::print() {
   painter.end();
 }
 
+QString ReportPreview::proposedFileName() const {
+  // The employee's name as the batch names its PDFs, without the row number.
+  const Label* name = page_.label(u"QRLabel17");
+  const QString stem = name ? safeFileStem(name->text.toStdString()) : QString();
+  return (stem.isEmpty() ? QStringLiteral("گزارش حکم") : stem) + QStringLiteral(".pdf");
+}
+
 void ReportPreview::save() {
   if (outOfDate_) return;
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QFileDialog dialog(this, QStringLiteral("ذخیره گزارش"),
-                     QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(QStringLiteral("گزارش حکم.pdf")),
+                     QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(proposedFileName()),
                      QStringLiteral("PDF (*.pdf)"));
   dialog.setObjectName(QStringLiteral("saveReportDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);

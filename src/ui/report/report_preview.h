@@ -36,8 +36,11 @@ class ReportPreview : public QWidget {
 
   /// The widget that shows the page.
   QWidget* pageView() const;
-  /// Resolution the page is painted at for the current zoom (device pixels).
+  /// Resolution the page is shown at for the current zoom (device pixels).
   double pageDpi() const;
+  /// The pixels of the page image: those of pageDpi, at most 4096 x 5800
+  /// (the view scales a capped image up).
+  QSize pageImageSize() const;
 
   /// The main window no longer shows the decree on this page (a new
   /// calculation, or its total cleared): the preview says so and refuses to
@@ -51,7 +54,11 @@ class ReportPreview : public QWidget {
 
   /// Asks for a printer (and its settings) and prints the page.
   void print();
-  /// Asks where to save; proposes PDF.
+  /// The name the save proposes: the employee's name made safe for a file
+  /// name ("علی_رضایی.pdf"), or "گزارش حکم.pdf" without one.
+  QString proposedFileName() const;
+  /// Asks where to save, proposing a PDF named after the employee in the
+  /// documents folder; asks before replacing a file; writes safely.
   void save();
 
  protected:

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -418,6 +419,60 @@ class ReportWindowTest : public QObject, private WindowSession {
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF-"));
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+  }
+
+  // The save proposes the employee's name as the batch makes it safe for a
+  // file name; without a name, the general one.
+  void previewSaveProposesTheEmployeesName() {
+    TFMain& w = open();
+    fillValid(w);
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("حسینی\u200Cنژاد / رضا"), QStringLiteral("حسینی\u200Cنژاد_رضا.pdf")},
+        {QStringLiteral("../.hidden"), QStringLiteral("hidden.pdf")},
+        {QStringLiteral("  "), QStringLiteral("گزارش حکم.pdf")},
+    };
+    for (const auto& [name, file] : cases) {
+      calculate(w, name);
+      w.Button2->click();
+      QCOMPARE(previews().size(), 1);
+      ReportPreview* preview = previews().first();
+      QCOMPARE(preview->proposedFileName(), file);
+      QString offered;
+      watchdog_.stop();  // this test answers the dialog itself
+      whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        offered = dialog->selectedFiles().value(0);
+        dialog->reject();
+      });
+      preview->save();
+      watchdog_.start(50);
+      QCOMPARE(QFileInfo(offered).fileName(), file);
+    }
+  }
+
+  // However far it zooms, the preview paints at most 4096 x 5800 pixels and
+  // shows the page at the zoom's size, the view scaling a capped image. (Run
+  // again at a scale factor of 2, where zoom 4 asks for 768 dots per inch.)
+  void zoomRendersABoundedImage() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    for (double zoom : {0.5, 1.0, 4.0, 10.0}) {
+      preview->setZoom(zoom);
+      const QSize pixels = preview->pageImageSize();
+      QVERIFY2(pixels.width() <= 4096 && pixels.height() <= 5800,
+               qPrintable(QStringLiteral("%1x%2 at zoom %3").arg(pixels.width()).arg(pixels.height()).arg(zoom)));
+      const double wanted = preview->pageDpi();
+      const double wantedWidth = 210 / 25.4 * wanted;
+      if (wantedWidth > 4096) QVERIFY(pixels.width() < wantedWidth - 100);
+      else QVERIFY(qAbs(pixels.width() - wantedWidth) <= 1);
+      // On screen the sheet has the zoom's size either way.
+      const double logical = 210 / 25.4 * 96 * preview->zoom();
+      QVERIFY2(qAbs(preview->pageView()->width() - 24 - logical) <= 2,
+               qPrintable(QStringLiteral("%1 vs %2").arg(preview->pageView()->width() - 24).arg(logical)));
+    }
   }
 
   // The save dialog adds ".pdf" itself: "x" typed where "x.pdf" exists gets

@@ -1,6 +1,8 @@
 #include "batch/batch_pdf.h"
 
 #include <QGuiApplication>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include "calc/results.h"
 #include "calc/window_rules.h"
 #include "report/file_name.h"
+#include "report/page_painter.h"
 #include "report/report_fill.h"
 #include "report/report_page.h"
 #include "report/report_pdf.h"
@@ -47,13 +50,76 @@ std::string ShownControls::text(Control c) const {
 
 void ShownControls::setText(Control c, std::string_view text) { shown_[std::size_t(c)] = std::string(text); }
 
+int defaultPdfJobs() { return std::max(1, QThread::idealThreadCount()); }
+
 void preferOffscreenPlatform() {
   // The PDFs need fonts, not a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// A queue that holds at most `capacity` items: a push waits for room, a pop
+// for an item. Once closed, pushes are refused and pops drain what is left.
+template <typename T>
+class BoundedQueue {
+ public:
+  explicit BoundedQueue(std::size_t capacity) : capacity_(capacity) {}
+
+  bool push(T item) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return closed_ || items_.size() < capacity_; });
+    if (closed_) return false;
+    items_.push_back(std::move(item));
+    ready_.notify_one();
+    return true;
+  }
+
+  std::optional<T> pop() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return closed_ || !items_.empty(); });
+    if (items_.empty()) return std::nullopt;
+    T item = std::move(items_.front());
+    items_.pop_front();
+    room_.notify_one();
+    return item;
+  }
+
+  void close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    ready_.notify_all();
+    room_.notify_all();
+  }
+
+ private:
+  const std::size_t capacity_;
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<T> items_;
+  bool closed_ = false;
+};
+
+struct PdfJob {
+  std::size_t seq;
+  ReportPage page;
+  DecreeFile file;
+  std::filesystem::path target;
+};
+
+struct PdfFile {
+  std::size_t seq;
+  QByteArray bytes;
+  std::filesystem::path target;
+};
+
+namespace {
+// Writes wait for the disk (each file and its folder are synced), so more
+// of them run at once than there are cores.
+constexpr int kWriters = 6;
+}  // namespace
+
 std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const std::filesystem::path& dir,
-                                                std::size_t totalRows, bool progress, std::string& reason) {
+                                                std::size_t totalRows, bool progress, std::string& reason,
+                                                int jobs) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
@@ -66,48 +132,118 @@ std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const st
     preferOffscreenPlatform();
     run->app_ = std::make_unique<QGuiApplication>(argc, argv);
   }
+  // The embedded fonts are registered here, on the application's thread,
+  // before any PDF is made.
+  reportFontFamily();
   run->dir_ = dir;
   run->total_ = totalRows;
   run->progress_ = progress;
+  jobs = std::max(1, jobs);
+  run->toMake_ = std::make_unique<BoundedQueue<PdfJob>>(std::size_t(2 * jobs));
+  run->toWrite_ = std::make_unique<BoundedQueue<PdfFile>>(std::size_t(2 * kWriters));
+  for (int i = 0; i < jobs; ++i) run->makers_.emplace_back([r = run.get()] { r->makePdfs(); });
+  for (int i = 0; i < kWriters; ++i) run->writers_.emplace_back([r = run.get()] { r->writePdfs(); });
   return run;
 }
 
-BatchPdfRun::~BatchPdfRun() {
-  if (progress_ && lastPermille_ >= 0) {
-    drawProgress(lastRow_, true);
-    std::fputc('\n', stderr);
-  }
-}
+BatchPdfRun::~BatchPdfRun() { finish(); }
 
 batch::RowHook BatchPdfRun::hook() {
   return [this](const batch::RowOutcome& row) { return onRow(row); };
 }
 
 std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
+  {
+    std::lock_guard lock(mutex_);
+    if (failure_) return failure_;
+  }
+  const std::size_t seq = nextSeq_++;
+  std::optional<PdfJob> job;
   if (row.ok) {
     ReportPage page;
     page.setModeCaptions(ModeCaptions::forMode(row.controls.isChecked(Control::RadioButton2)));
     const ShownControls shown(row.controls, row.state, row.name);
     const FillOutcome filled = fillPage(page, shown, ReportAmounts::from(row.state));
     if (filled.ok()) {
-      const std::filesystem::path target = dir_ / pdfFileName(row.row, row.name).toStdString();
-      // writePdf replaces the file safely: a report appears only whole.
-      const QString error = writePdf(page, QString::fromStdString(target.string()),
-                                     DecreeFile{calc::decreeFingerprint(row.controls), {}});
-      if (!error.isEmpty()) {
-        return "cannot write " + batch::quotedForMessage(target.string()) + ": " + error.toStdString();
-      }
-      ++written_;
+      job = PdfJob{seq, std::move(page), DecreeFile{calc::decreeFingerprint(row.controls), {}},
+                   dir_ / pdfFileName(row.row, row.name).toStdString()};
     } else {
       // The pass accepted the typed amounts, so this does not happen; should
       // it, the row is named rather than silently left without its report.
       std::fprintf(stderr, "%svestara-batch: row %zu: no report: %s\n", progress_ ? "\n" : "",
                    row.row, filled.message.toStdString().c_str());
     }
+  } else {
+    ++failedRows_;
   }
-  lastRow_ = row.row;
-  if (progress_) drawProgress(row.row, false);
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back({row.row, !job});
+  }
+  if (job) toMake_->push(std::move(*job));
+  advanceProgress(false);
   return std::nullopt;
+}
+
+void BatchPdfRun::makePdfs() {
+  const ShapingCache shaped;  // this thread's pages share their shaped texts
+  while (std::optional<PdfJob> job = toMake_->pop()) {
+    QByteArray bytes = pdfBytes(job->page, job->file);
+    if (bytes.isEmpty()) {
+      fileDone(job->seq, "cannot write " + batch::quotedForMessage(job->target.string()) +
+                             ": the PDF could not be made");
+      continue;
+    }
+    toWrite_->push(PdfFile{job->seq, std::move(bytes), std::move(job->target)});
+  }
+}
+
+void BatchPdfRun::writePdfs() {
+  while (std::optional<PdfFile> file = toWrite_->pop()) {
+    // Replaced safely: a report appears only whole.
+    const QString error = writePdfBytes(file->bytes, QString::fromStdString(file->target.string()));
+    if (error.isEmpty()) {
+      ++written_;
+      fileDone(file->seq, std::nullopt);
+    } else {
+      fileDone(file->seq, "cannot write " + batch::quotedForMessage(file->target.string()) + ": " +
+                              error.toStdString());
+    }
+  }
+}
+
+void BatchPdfRun::fileDone(std::size_t seq, std::optional<std::string> failure) {
+  std::lock_guard lock(mutex_);
+  pending_[seq - firstPendingSeq_].done = true;
+  if (failure && !failure_) failure_ = std::move(failure);
+}
+
+void BatchPdfRun::advanceProgress(bool last) {
+  std::size_t row = lastRow_;
+  {
+    std::lock_guard lock(mutex_);
+    while (!pending_.empty() && pending_.front().done) {
+      row = pending_.front().row;
+      pending_.pop_front();
+      ++firstPendingSeq_;
+    }
+  }
+  lastRow_ = row;
+  if (progress_) drawProgress(row, last);
+}
+
+std::optional<std::string> BatchPdfRun::finish() {
+  if (!finished_) {
+    finished_ = true;
+    toMake_->close();
+    for (std::thread& t : makers_) t.join();
+    toWrite_->close();
+    for (std::thread& t : writers_) t.join();
+    advanceProgress(true);
+    if (progress_ && lastPermille_ >= 0) std::fputc('\n', stderr);
+  }
+  std::lock_guard lock(mutex_);
+  return failure_;
 }
 
 void BatchPdfRun::drawProgress(std::size_t row, bool last) {
@@ -121,9 +257,9 @@ void BatchPdfRun::drawProgress(std::size_t row, bool last) {
   if (total_) {
     const int filled = permille * kWidth / 1000;
     std::fprintf(stderr, "\r[%s%s] %3d%%  %zu/%zu rows, %zu PDFs", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, '.').c_str(), permille / 10, row, total_, written_);
+                 std::string(kWidth - filled, '.').c_str(), permille / 10, row, total_, written_.load());
   } else {
-    std::fprintf(stderr, "\r%zu rows, %zu PDFs", row, written_);
+    std::fprintf(stderr, "\r%zu rows, %zu PDFs", row, written_.load());
   }
   std::fflush(stderr);
 }

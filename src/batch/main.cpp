@@ -1,4 +1,4 @@
-// vestara-batch [--base FILE] [--out FILE] [--pdf DIR] ROSTER.csv
+// vestara-batch [--base FILE] [--out FILE] [--pdf DIR [--jobs N]] ROSTER.csv
 // vestara-batch --help | --version
 #include <CLI/CLI.hpp>
 
@@ -34,7 +34,11 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "results file (default: standard output)");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
-  app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  auto* pdfOption = app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  int jobs = vestara::report::defaultPdfJobs();
+  app.add_option("--jobs", jobs, "threads that make the PDFs (default: one per core)")
+      ->check(CLI::Range(1, 1024))
+      ->needs(pdfOption);
 #endif
   app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names")->required();
 
@@ -58,7 +62,7 @@ int main(int argc, char** argv) {
   if (app.count("--pdf") != 0) {
     const bool progress = ::isatty(STDERR_FILENO) == 1;
     pdf = vestara::report::BatchPdfRun::start(
-        argc, argv, pdfDir, progress ? vestara::report::countRosterRows(roster) : 0, progress, reason);
+        argc, argv, pdfDir, progress ? vestara::report::countRosterRows(roster) : 0, progress, reason, jobs);
     if (!pdf) {
       std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
       return vestara::batch::kCannotRun;
@@ -66,10 +70,19 @@ int main(int argc, char** argv) {
     options.onRow = pdf->hook();
   }
 #endif
-  const int status = vestara::batch::run(options, stdout, reason);
+  int status = vestara::batch::run(options, stdout, reason);
 #if VESTARA_BATCH_PDF
-  pdf.reset();  // ends the progress line first
+  if (pdf) {
+    // Every PDF on disk and the progress line ended before anything more is said.
+    if (auto failure = pdf->finish(); failure && status != vestara::batch::kCannotRun) {
+      status = vestara::batch::kCannotRun;
+      reason = *failure;
+    }
+  }
 #endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
+#if VESTARA_BATCH_PDF
+  if (pdf) std::cerr << "vestara-batch: " << pdf->written() << " PDFs written, " << pdf->failedRows() << " rows failed\n";
+#endif
   return status;
 }

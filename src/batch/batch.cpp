@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -11,7 +12,9 @@
 #include "calc/state.h"
 #include "calc/text_forms.h"
 #include "csv_writer.h"
+#include "cells.h"
 #include "roster.h"
+#include "workbook.h"
 
 namespace vestara::batch {
 namespace {
@@ -55,7 +58,7 @@ std::string systemReason() { return std::strerror(errno); }
 }  // namespace
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow) {
+               std::string& reason, const RowHook& onRow, const std::string& encoding, bool bom) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -77,31 +80,39 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       RosterError error;
       columns = RosterColumns::fromHeader(cells, error);
       if (!columns) return error;
+      if (bom) writer.raw("\xEF\xBB\xBF");
       writeHeader(writer);
+      return std::nullopt;
+    }
+    // A spreadsheet's empty rows (bare separators) are no employees.
+    if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
       return std::nullopt;
     }
     const std::string row = std::to_string(++rowNumber);
     calc::PlainControls controls = opened;
     auto bad = columns->apply(cells, controls);
-    if (problem) bad = problem;
+    if (problem) bad = columns->problemMessage(*problem);
     if (bad) {
       anyError = true;
       writeError(writer, row, controls.text(Control::Edit1), *bad);
-      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls});
+      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls, *bad});
       return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
     const calc::Outcome outcome = calc::runPass(state, controls);
+    std::string message;
     if (outcome.ok()) {
       writeOk(writer, row, name, state);
     } else {
       anyError = true;
-      writeError(writer, row, name, outcome.message);
+      message = outcome.stop == calc::Stop::Conversion ? columns->conversionMessage(outcome, cells, controls)
+                                                       : outcome.message;
+      writeError(writer, row, name, message);
     }
-    if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls});
+    if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls, message});
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
-  });
+  }, ReadOptions{encoding});
 
   if (hookStop) {
     reason = *hookStop;
@@ -152,7 +163,28 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     return kCannotRun;
   }
 
-  if (!options.out) return runStreams(roster.get(), stdOut, base, reason, options.onRow);
+  if (!options.out) {
+    return runStreams(roster.get(), stdOut, base, reason, options.onRow, options.encoding, options.excel);
+  }
+
+  if (isWorkbookPath(*options.out)) {
+    auto book = Workbook::start(*options.out, base, reason);
+    if (!book) {
+      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + reason;
+      return kCannotRun;
+    }
+    const RowHook toBook = [&](const RowOutcome& row) -> std::optional<std::string> {
+      if (auto failure = book->add(row)) return "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+      return options.onRow ? options.onRow(row) : std::nullopt;
+    };
+    const int status = runStreams(roster.get(), nullptr, base, reason, toBook, options.encoding);
+    if (status == kCannotRun) return status;  // the workbook's folder goes with it
+    if (auto failure = book->commit()) {
+      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+      return kCannotRun;
+    }
+    return status;
+  }
 
   // The results appear under their name only once they are complete; a
   // device or a FIFO named as the results file is written, never replaced.
@@ -168,7 +200,7 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster.get(), out, base, reason, options.onRow);
+  int status = runStreams(roster.get(), out, base, reason, options.onRow, options.encoding, options.excel);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;

@@ -2,7 +2,8 @@
 //
 // Output: one CSV row per roster row, `row,Edit1,status,message`, the 37
 // decree components as the shortest text that reads back to the same double,
-// then the total text `E16`. The run never writes info.ini.
+// then the total text `E16`; or an Excel workbook of the same. The run never
+// writes info.ini.
 #pragma once
 
 #include <cstdio>
@@ -25,6 +26,7 @@ struct RowOutcome {
   bool ok;
   const calc::State& state;
   const calc::Controls& controls;
+  const std::string& message;  // why the row failed; empty when `ok`
 };
 /// Called for every row in order; a returned reason ends the run (kCannotRun).
 using RowHook = std::function<std::optional<std::string>(const RowOutcome&)>;
@@ -33,9 +35,15 @@ struct Options {
   /// Base-data file in the info.ini format; none: info.ini in the current
   /// directory, where a missing file means empty base data.
   std::optional<std::filesystem::path> base;
-  /// Results file; none: `stdOut`.
+  /// Results file; none: `stdOut`. A name ending in ".xlsx" gets an Excel
+  /// workbook, any other CSV.
   std::optional<std::filesystem::path> out;
+  /// CSV for spreadsheet programs: a UTF-8 byte-order mark first, so that
+  /// they read the Persian texts right.
+  bool excel = false;
   std::filesystem::path roster;
+  /// The roster's encoding (an iconv name); empty: judged from the file.
+  std::string encoding;
   RowHook onRow;
 };
 
@@ -49,8 +57,10 @@ enum Status : int { kAllOk = 0, kSomeRowsFailed = 1, kCannotRun = 2 };
 int run(const Options& options, std::FILE* stdOut, std::string& reason);
 
 /// The core over open streams. `base` holds the base-data texts, or nothing
-/// for empty base data.
+/// for empty base data; `out` null: the CSV goes nowhere (the rows still
+/// reach `onRow`); `bom`: the CSV starts with a UTF-8 byte-order mark.
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow = {});
+               std::string& reason, const RowHook& onRow = {}, const std::string& encoding = {},
+               bool bom = false);
 
 }  // namespace vestara::batch

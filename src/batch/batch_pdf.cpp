@@ -173,8 +173,6 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
       std::fprintf(stderr, "%svestara-batch: row %zu: no report: %s\n", progress_ ? "\n" : "",
                    row.row, filled.message.toStdString().c_str());
     }
-  } else {
-    ++failedRows_;
   }
   {
     std::lock_guard lock(mutex_);

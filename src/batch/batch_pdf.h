@@ -89,8 +89,6 @@ class BatchPdfRun {
 
   /// PDFs on disk so far; every one after finish.
   std::size_t written() const { return written_; }
-  /// Rows whose pass did not run to its end.
-  std::size_t failedRows() const { return failedRows_; }
 
  private:
   BatchPdfRun() = default;
@@ -105,7 +103,6 @@ class BatchPdfRun {
   std::size_t total_ = 0;
   bool progress_ = false;
   std::atomic<std::size_t> written_ = 0;
-  std::size_t failedRows_ = 0;
   std::size_t lastRow_ = 0;
   int lastPermille_ = -1;
   std::chrono::steady_clock::time_point lastDraw_{};

@@ -11,6 +11,7 @@ namespace vestara::batch {
 
 class CsvWriter {
  public:
+  /// `out` null: everything written is dropped.
   explicit CsvWriter(std::FILE* out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
   ~CsvWriter() { flush(); }
   CsvWriter(const CsvWriter&) = delete;
@@ -31,6 +32,9 @@ class CsvWriter {
     }
   }
 
+  /// Bytes written as they are, outside any field.
+  void raw(std::string_view bytes) { buffer_.append(bytes); }
+
   void endRow() {
     buffer_.append("\r\n");
     firstInRow_ = true;
@@ -39,6 +43,10 @@ class CsvWriter {
 
   /// Writes out what is buffered; false when the stream reported an error.
   bool flush() {
+    if (out_ == nullptr) {
+      buffer_.clear();
+      return true;
+    }
     if (!buffer_.empty()) {
       if (std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) failed_ = true;
       buffer_.clear();

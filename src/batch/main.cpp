@@ -1,5 +1,6 @@
 // vestara-batch [--base FILE] [--out FILE] [--pdf DIR [--jobs N]] ROSTER.csv
 // vestara-batch --help | --version
+// vestara-batch --columns
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include "batch.h"
+#include "columns.h"
+#include "summary.h"
 #if VESTARA_BATCH_PDF
 #include "batch/batch_pdf.h"
 #endif
@@ -31,7 +34,9 @@ int main(int argc, char** argv) {
   std::string out;
   std::string roster;
   app.add_option("--base", base, "base-data file in the info.ini format (default: ./info.ini)");
-  app.add_option("--out", out, "results file (default: standard output)");
+  app.add_option("--out", out, "results file, CSV or, named *.xlsx, an Excel workbook (default: standard output)");
+  bool excel = false;
+  app.add_flag("--excel", excel, "CSV for spreadsheet programs: starts with a UTF-8 byte-order mark");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
   auto* pdfOption = app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
@@ -40,7 +45,14 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1024))
       ->needs(pdfOption);
 #endif
-  app.add_option("ROSTER", roster, "roster CSV, UTF-8, header row of control names")->required();
+  std::string encoding;
+  app.add_option("--encoding", encoding,
+                 "the roster's encoding, e.g. WINDOWS-1256 or UTF-16LE (default: from a byte-order mark, "
+                 "else UTF-8 when the file is valid UTF-8, else WINDOWS-1256)");
+  bool listColumns = false;
+  app.add_flag("--columns", listColumns, "print the table of the roster's columns and what they accept");
+  app.add_option("ROSTER", roster, "roster CSV with a header row of column names (see --columns)");
+  app.footer("A column is named by its control name or its Persian header; --columns lists them.");
 
   try {
     app.parse(argc, argv);
@@ -51,10 +63,21 @@ int main(int argc, char** argv) {
     return vestara::batch::kCannotRun;
   }
 
+  if (listColumns) {
+    std::cout << vestara::batch::columnsTable();
+    return std::cout.flush() ? vestara::batch::kAllOk : vestara::batch::kCannotRun;
+  }
+  if (roster.empty()) {
+    std::cerr << "vestara-batch: ROSTER is required (see --help)\n";
+    return vestara::batch::kCannotRun;
+  }
+
   vestara::batch::Options options;
   if (app.count("--base") != 0) options.base = base;
   if (app.count("--out") != 0) options.out = out;
   options.roster = roster;
+  options.encoding = encoding;
+  options.excel = excel;
 
   std::string reason;
 #if VESTARA_BATCH_PDF
@@ -70,6 +93,8 @@ int main(int argc, char** argv) {
     options.onRow = pdf->hook();
   }
 #endif
+  vestara::batch::RunSummary summary;
+  options.onRow = summary.counting(std::move(options.onRow));
   int status = vestara::batch::run(options, stdout, reason);
 #if VESTARA_BATCH_PDF
   if (pdf) {
@@ -78,11 +103,14 @@ int main(int argc, char** argv) {
       status = vestara::batch::kCannotRun;
       reason = *failure;
     }
+    summary.setPdfsWritten(pdf->written());
   }
 #endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
-#if VESTARA_BATCH_PDF
-  if (pdf) std::cerr << "vestara-batch: " << pdf->written() << " PDFs written, " << pdf->failedRows() << " rows failed\n";
-#endif
+  // Every run that read rows, or could have, ends with its summary; a run
+  // that could not start says only why.
+  if (status != vestara::batch::kCannotRun || summary.computed() + summary.failed() > 0) {
+    std::cerr << "vestara-batch: " << summary.line() << '\n';
+  }
   return status;
 }

@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "calc/window_rules.h"
+#include "cells.h"
+#include "columns.h"
+#include "decode.h"
 
 namespace vestara::batch {
 namespace {
@@ -14,38 +17,15 @@ namespace {
 using calc::Control;
 using calc::ControlKind;
 
-// The length of the well-formed UTF-8 character at `i`, or 0 when the bytes
-// there are not one (overlong forms and surrogates included).
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return 1;
-  std::size_t len;
-  char32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-  else return 0;
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-    return 0;
-  }
-  return len;
-}
+constexpr std::size_t kChunk = 1 << 16;  // bytes given to the parser at a time
+// The Arabic semicolon "؛" (U+061B) and the byte that stands for it as the
+// parser's separator.
+constexpr std::string_view kArabicSemicolon = "\xD8\x9B";
+constexpr char kArabicSemicolonByte = '\xFF';
 
-bool validUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t len = utf8Length(s, i);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
+// A record's problem: "cell 3 is longer than 1 MiB".
+constexpr std::string_view kLongCell = "cell ";
+constexpr std::string_view kLongCellEnd = " is longer than 1 MiB";
 
 struct ParseState {
   std::vector<std::string> record;
@@ -59,7 +39,7 @@ struct ParseState {
 void onField(void* data, std::size_t len, void* user) {
   auto& st = *static_cast<ParseState*>(user);
   if (st.cellCut || len > kMaxCellBytes) {
-    if (!st.problem) st.problem = "cell " + std::to_string(st.record.size() + 1) + " is longer than 1 MiB";
+    if (!st.problem) st.problem = std::string(kLongCell) + std::to_string(st.record.size() + 1) + std::string(kLongCellEnd);
     st.cellCut = false;
     st.record.emplace_back();
     return;
@@ -89,19 +69,21 @@ void onRecordEnd(int, void* user) {
 // spaces a clerk left around a number.
 int noSpace(unsigned char) { return 0; }
 
-std::optional<bool> checkCell(std::string_view cell, bool& given) {
-  given = !cell.empty();
-  if (cell.empty()) return false;
-  if (cell == "0") return false;
-  if (cell == "1") return true;
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::string quotedForMessage(std::string_view text) {
+std::string cellMessage(Control c, std::string_view cell, std::string_view complaint) {
+  std::string out = "ستون ";
+  out += quotedForMessage(messageHeader(c));
+  out += ": ";
+  out += quotedForMessage(cell, '\'');
+  out += ' ';
+  out += complaint;
+  return out;
+}
+
+std::string quotedForMessage(std::string_view text, char quote) {
   constexpr std::size_t kLongest = 80;  // bytes of `text` shown
-  std::string out = "\"";
+  std::string out(1, quote);
   std::size_t i = 0;
   while (i < text.size()) {
     // A character is shown whole or not at all: a cut never leaves half of
@@ -128,11 +110,32 @@ std::string quotedForMessage(std::string_view text) {
     }
   }
   if (i < text.size()) out += "...";
-  out += '"';
+  out += quote;
   return out;
 }
 
-std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord) {
+char detectSeparator(std::string_view text) {
+  // Counted in the header line, outside quotes.
+  std::size_t comma = 0, semicolon = 0, tab = 0, arabic = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    if (c == ',') ++comma;
+    else if (c == ';') ++semicolon;
+    else if (c == '\t') ++tab;
+    else if (text.substr(i).starts_with(kArabicSemicolon)) ++arabic;
+  }
+  const std::size_t most = std::max({comma, semicolon, tab, arabic});
+  if (most == 0 || comma == most) return ',';
+  if (semicolon == most) return ';';
+  if (tab == most) return '\t';
+  return kArabicSemicolonByte;
+}
+
+std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options) {
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return RosterError{"out of memory"};
   const std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, [](csv_parser* p) { csv_free(p); });
@@ -144,32 +147,79 @@ std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord)
 
   ParseState st;
   st.onRecord = &onRecord;
-  std::vector<char> buf(1 << 16);
-  bool first = true;
+  TextDecoder decoder(in, options.encoding);
+  auto decodeFailure = [&]() -> std::optional<RosterError> {
+    if (decoder.error().empty()) return std::nullopt;
+    return RosterError{"record " + std::to_string(st.line) + ": " + decoder.error()};
+  };
+
+  // The separator is judged from the header line.
+  std::string text;
+  bool more = true;
+  while (more && text.find_first_of("\r\n") == std::string::npos && text.size() < kChunk) more = decoder.next(text);
+  // A decoding failure is reported once the text before it has been read.
+  if (std::string_view(text).starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  const char separator = detectSeparator(text);
+  csv_set_delim(&parser, static_cast<unsigned char>(separator));
+  // libcsv takes a one-byte separator: the two bytes of "؛" outside quotes
+  // become a byte that UTF-8 text never holds.
+  const bool arabic = separator == kArabicSemicolonByte;
+  bool quoted = false;
+  bool strayByte = false;
+  std::string carry;  // the first byte of a "؛" cut by the end of a piece
+
   for (;;) {
-    std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
-    if (n == 0) break;
-    const char* data = buf.data();
-    if (first) {
-      first = false;
-      if (n >= 3 && std::string_view(data, 3) == "\xEF\xBB\xBF") data += 3, n -= 3;
+    if (arabic) {
+      std::string piece = carry + text;
+      carry.clear();
+      std::string replaced;
+      replaced.reserve(piece.size());
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c == '"') quoted = !quoted;
+        if (c == kArabicSemicolonByte) strayByte = true;
+        if (!quoted && c == kArabicSemicolon[0]) {
+          if (i + 1 == piece.size() && more) {
+            carry = c;
+            break;
+          }
+          if (i + 1 < piece.size() && piece[i + 1] == kArabicSemicolon[1]) {
+            replaced += kArabicSemicolonByte;
+            ++i;
+            continue;
+          }
+        }
+        replaced += c;
+      }
+      text.swap(replaced);
+      if (strayByte) return RosterError{"record " + std::to_string(st.line) + ": the text is not valid UTF-8"};
     }
-    if (csv_parse(&parser, data, n, onField, onRecordEnd, &st) != n) {
-      return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+    for (std::size_t at = 0; at < text.size(); at += kChunk) {
+      const std::size_t n = std::min(kChunk, text.size() - at);
+      if (csv_parse(&parser, text.data() + at, n, onField, onRecordEnd, &st) != n) {
+        return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+      }
+      // libcsv gathers a cell whole, however long it grows. Past the limit the
+      // text gathered so far (`entry_pos` bytes of `entry_buf`) is dropped as
+      // it comes, so memory stays bounded: only the last bytes stay, those the
+      // parser may still take back (a closing quote, trailing spaces).
+      if (parser.entry_pos > kMaxCellBytes) {
+        const std::size_t keep = parser.spaces + 1;
+        std::memmove(parser.entry_buf, parser.entry_buf + parser.entry_pos - keep, keep);
+        parser.entry_pos = keep;
+        st.cellCut = true;
+      }
+      if (st.error) return st.error;
     }
-    // libcsv gathers a cell whole, however long it grows. Past the limit the
-    // text gathered so far (`entry_pos` bytes of `entry_buf`) is dropped as
-    // it comes, so memory stays bounded: only the last bytes stay, those the
-    // parser may still take back (a closing quote, trailing spaces).
-    if (parser.entry_pos > kMaxCellBytes) {
-      const std::size_t keep = parser.spaces + 1;
-      std::memmove(parser.entry_buf, parser.entry_buf + parser.entry_pos - keep, keep);
-      parser.entry_pos = keep;
-      st.cellCut = true;
-    }
-    if (st.error) return st.error;
+    text.clear();
+    if (!more) break;
+    more = decoder.next(text);
+    if (!more && carry.empty()) break;
   }
-  if (std::ferror(in)) return RosterError{"the roster could not be read"};
+  if (auto failure = decodeFailure()) return failure;
+  if (!carry.empty() && csv_parse(&parser, carry.data(), carry.size(), onField, onRecordEnd, &st) != carry.size()) {
+    return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+  }
   if (csv_fini(&parser, onField, onRecordEnd, &st) != 0) {
     return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
   }
@@ -180,16 +230,26 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
                                                        RosterError& error) {
   RosterColumns cols;
   for (const auto& name : header) {
-    const auto c = calc::controlByName(name);
-    if (!c || !calc::isSettable(*c)) {
-      error.reason = "unknown column " + quotedForMessage(name);
+    const RosterColumn* column = columnByHeader(name);
+    if (column == nullptr) {
+      error.reason = "unknown column " + quotedForMessage(name) + "; nearest:";
+      const char* sep = " ";
+      for (const std::string& near : nearestHeaders(name, 3)) {
+        error.reason += sep + quotedForMessage(near);
+        sep = ", ";
+      }
+      error.reason += " (vestara-batch --columns lists them all)";
       return std::nullopt;
     }
-    if (std::find(cols.columns_.begin(), cols.columns_.end(), *c) != cols.columns_.end()) {
-      error.reason = "column " + quotedForMessage(name) + " appears twice";
+    const auto earlier = std::find(cols.columns_.begin(), cols.columns_.end(), column->control);
+    if (earlier != cols.columns_.end()) {
+      const std::string& first = header[static_cast<std::size_t>(earlier - cols.columns_.begin())];
+      error.reason = first == name ? "column " + quotedForMessage(name) + " appears twice"
+                                   : "columns " + quotedForMessage(first) + " and " + quotedForMessage(name) +
+                                         " name the same input";
       return std::nullopt;
     }
-    cols.columns_.push_back(*c);
+    cols.columns_.push_back(column->control);
   }
   return cols;
 }
@@ -197,49 +257,50 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
 std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& cells,
                                                 calc::PlainControls& controls) const {
   if (cells.size() != columns_.size()) {
-    return "the row has " + std::to_string(cells.size()) + " cells, the header has " +
-           std::to_string(columns_.size());
+    return "این ردیف " + std::to_string(cells.size()) + " خانه دارد و سطر عنوان " +
+           std::to_string(columns_.size()) + " خانه";
   }
   bool adjustmentTicked = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Control c = columns_[i];
     const std::string& cell = cells[i];
-    const std::string_view name = calc::controlName(c);
     switch (calc::controlKind(c)) {
       case ControlKind::BaseDataEdit:
       case ControlKind::InputEdit:
+        controls.setText(c, numberCell(cell));
+        break;
       case ControlKind::NameEdit:
       case ControlKind::Result:
         controls.setText(c, cell);
         break;
       case ControlKind::CheckBox:
       case ControlKind::Radio: {
-        bool given = false;
-        const auto on = checkCell(cell, given);
-        if (!on) return std::string(name) + ": '" + cell + "' is not 0 or 1";
-        if (!given) break;  // the state the window opens with
-        controls.setChecked(c, *on);
-        if (c == Control::CheckBox4 && *on) adjustmentTicked = true;
+        std::optional<bool> ticked;
+        if (!yesNoCell(cell, ticked)) return cellMessage(c, cell, "یکی از 1، 0، بله، خیر، true، false نیست");
+        if (!ticked) break;  // the state the window opens with
+        controls.setChecked(c, *ticked);
+        if (c == Control::CheckBox4 && *ticked) adjustmentTicked = true;
         break;
       }
       case ControlKind::Combo: {
-        if (cell.empty()) {
+        if (isBlankCell(cell)) {
           controls.select(c, -1);
           break;
         }
-        const bool group = c == Control::ComboBox2;
-        const int items = group ? calc::kGroupCount : static_cast<int>(calc::kInsuranceFunds.size());
-        const int first = group ? 1 : 0;
+        if (c == Control::ComboBox3) {
+          const auto fund = fundCell(cell);
+          if (!fund) return cellMessage(c, cell, "یکی از 0، 1، سازمان بازنشستگی، تامین اجتماعی نیست");
+          controls.select(c, *fund);
+          break;
+        }
+        const std::string group = numberCell(cell);
         int value = -1;
-        if (cell.size() <= 2 && std::all_of(cell.begin(), cell.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
-            !(cell.size() == 2 && cell[0] == '0')) {
-          value = std::stoi(cell);
+        if (group.size() <= 2 && std::all_of(group.begin(), group.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+            !(group.size() == 2 && group[0] == '0')) {
+          value = std::stoi(group);
         }
-        if (value < first || value >= first + items) {
-          return std::string(name) + ": '" + cell +
-                 (group ? "' is not a group from 1 to 20" : "' is not 0 or 1");
-        }
-        controls.select(c, value - first);
+        if (value < 1 || value > calc::kGroupCount) return cellMessage(c, cell, "گروهی از 1 تا 20 نیست");
+        controls.select(c, value - 1);
         break;
       }
     }
@@ -249,6 +310,31 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
   // The percentage of the mode not chosen is held at "0".
   controls.setText(calc::allowanceMode(controls.isChecked(Control::RadioButton2)).heldAtZero, "0");
   return std::nullopt;
+}
+
+}  // namespace vestara::batch
+
+namespace vestara::batch {
+
+std::string RosterColumns::conversionMessage(const calc::Outcome& outcome, const std::vector<std::string>& cells,
+                                             const calc::Controls& controls) const {
+  const auto it = std::find(columns_.begin(), columns_.end(), outcome.focus);
+  const std::string cell = it != columns_.end() && static_cast<std::size_t>(it - columns_.begin()) < cells.size()
+                               ? cells[static_cast<std::size_t>(it - columns_.begin())]
+                               : controls.text(outcome.focus);
+  const bool whole = outcome.message.ends_with("is not a valid integer value");
+  return cellMessage(outcome.focus, cell, whole ? "عدد صحیح نیست" : "عدد نیست");
+}
+
+std::string RosterColumns::problemMessage(const std::string& problem) const {
+  if (problem.starts_with(kLongCell) && problem.ends_with(kLongCellEnd)) {
+    const std::string number = problem.substr(kLongCell.size(), problem.size() - kLongCell.size() - kLongCellEnd.size());
+    const std::size_t index = std::stoul(number) - 1;
+    const std::string_view header =
+        index < columns_.size() ? messageHeader(columns_[index]) : std::string_view(number);
+    return "ستون " + quotedForMessage(header) + ": خانه بیش از 1 مگابایت است";
+  }
+  return problem;
 }
 
 }  // namespace vestara::batch

@@ -1,5 +1,6 @@
-// Reading a roster: RFC 4180 CSV in UTF-8 with a header row naming the main
-// window's controls. Rows stream through one at a time.
+// Reading a roster: RFC 4180 CSV as spreadsheet programs export it (UTF-8,
+// UTF-16 or Windows-1256; ",", ";", tab or "؛" between fields) with a header
+// row naming the main window's controls. Rows stream through one at a time.
 #pragma once
 
 #include <cstdio>
@@ -10,13 +11,17 @@
 #include <vector>
 
 #include "calc/controls.h"
+#include "calc/pass.h"
 
 namespace vestara::batch {
 
-/// `text` in double quotes for a one-line message: control characters and
-/// bytes that are not UTF-8 are escaped, and a very long text is cut short
-/// between characters.
-std::string quotedForMessage(std::string_view text);
+/// `text` in double quotes (or `quote`) for a one-line message: control
+/// characters and bytes that are not UTF-8 are escaped, and a very long text
+/// is cut short between characters.
+std::string quotedForMessage(std::string_view text, char quote = '"');
+
+/// A row's message about one cell: «ستون "<Persian header>": '<cell>' <complaint>».
+std::string cellMessage(calc::Control c, std::string_view cell, std::string_view complaint);
 
 /// A problem with the file as a whole: the run cannot go on.
 struct RosterError {
@@ -33,10 +38,18 @@ constexpr std::size_t kMaxCellBytes = 1024 * 1024;
 using RecordHandler =
     std::function<std::optional<RosterError>(std::vector<std::string>& cells, const std::optional<std::string>& problem)>;
 
-/// Streams CSV records from a file. Cells keep every character, spaces and
-/// control characters included. Calls `onRecord` for each record; returns the
-/// error that ended the read, if any.
-std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord);
+struct ReadOptions {
+  /// The file's encoding (an iconv name); empty: from a byte-order mark, else
+  /// UTF-8 when the bytes are valid UTF-8, else Windows-1256.
+  std::string encoding;
+};
+
+/// Streams CSV records from a file, decoded to UTF-8. The field separator is
+/// judged from the header line: the most frequent of ",", ";", tab and "؛"
+/// outside quotes ("," when none or on a tie). Cells keep every
+/// character, spaces and control characters included. Calls `onRecord` for
+/// each record; returns the error that ended the read, if any.
+std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options = {});
 
 /// What each column of the roster sets.
 class RosterColumns {
@@ -51,6 +64,13 @@ class RosterColumns {
   /// when a cell cannot stand for its control; the row is then an error.
   std::optional<std::string> apply(const std::vector<std::string>& cells,
                                    calc::PlainControls& controls) const;
+
+  /// The row's message for a pass that stopped at a conversion: the column
+  /// by its Persian header and the cell as the roster gave it.
+  std::string conversionMessage(const calc::Outcome& outcome, const std::vector<std::string>& cells,
+                                const calc::Controls& controls) const;
+  /// The row's message for a record `readCsv` could not use.
+  std::string problemMessage(const std::string& problem) const;
 
   std::size_t size() const { return columns_.size(); }
 

@@ -22,26 +22,26 @@ double Reader::decimalTrimmed(Control c) const {
   const std::string text = controls_.text(c);
   const std::string_view t = trimmed(text);
   if (auto v = parseDecimal(t)) return *v;
-  stop(Stop::Conversion, decimalError(t));
+  stop(Stop::Conversion, decimalError(t), c);
 }
 
 double Reader::decimalAsTyped(Control c) const {
   const std::string text = controls_.text(c);
   if (auto v = parseDecimal(text)) return *v;
-  stop(Stop::Conversion, decimalError(text));
+  stop(Stop::Conversion, decimalError(text), c);
 }
 
 std::int32_t Reader::wholeTrimmed(Control c) const {
   const std::string text = controls_.text(c);
   const std::string_view t = trimmed(text);
   if (auto v = parseWhole(t)) return *v;
-  stop(Stop::Conversion, wholeError(t));
+  stop(Stop::Conversion, wholeError(t), c);
 }
 
 std::int32_t Reader::wholeAsTyped(Control c) const {
   const std::string text = controls_.text(c);
   if (auto v = parseWhole(text)) return *v;
-  stop(Stop::Conversion, wholeError(text));
+  stop(Stop::Conversion, wholeError(text), c);
 }
 
 bool Reader::holdsNonZeroText(Control c) const {

@@ -37,7 +37,8 @@ enum class Stop {
 struct Outcome {
   Stop stop = Stop::None;
   std::string message;
-  Control focus = Control::Edit11;  // meaningful for Stop::Check only
+  Control focus = Control::Edit11;  // Stop::Check: the input to focus;
+                                    // Stop::Conversion: the input whose text failed
 
   bool ok() const { return stop == Stop::None; }
 };

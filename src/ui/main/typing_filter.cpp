@@ -13,8 +13,14 @@ TypingFilter* TypingFilter::install(QLineEdit* edit, Kind kind, int maxLength) {
   return filter;
 }
 
+char16_t TypingFilter::entered(Kind kind, char16_t ch) {
+  if (kind == Kind::Decimal && (ch == u'\u066B' || ch == u'/')) return u'.';
+  return ch;
+}
+
 bool TypingFilter::accepts(Kind kind, char16_t ch) {
   if (kind == Kind::Any) return true;
+  ch = entered(kind, ch);
   if (ch >= u'0' && ch <= u'9') return true;
   if (ch == 8) return true;  // backspace
   return kind == Kind::Decimal && ch == u'.';
@@ -47,10 +53,7 @@ bool TypingFilter::eventFilter(QObject* watched, QEvent* event) {
       if (kind_ == Kind::Any) return false;
       return true;
     }
-    for (QChar ch : typed) {
-      if (!accepts(kind_, ch.unicode())) return true;
-    }
-    return !roomFor(typed.size());
+    return filterTyped(typed);
   }
 
   if (event->type() == QEvent::InputMethod) {
@@ -58,10 +61,19 @@ bool TypingFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* im = static_cast<QInputMethodEvent*>(event);
     const QString typed = im->commitString();
     if (typed.isEmpty()) return false;
-    for (QChar ch : typed) {
-      if (!accepts(kind_, ch.unicode())) return true;
-    }
-    return !roomFor(typed.size());
+    return filterTyped(typed);
   }
   return false;
+}
+
+bool TypingFilter::filterTyped(const QString& typed) {
+  QString entering;
+  for (QChar ch : typed) {
+    if (!accepts(kind_, ch.unicode())) return true;
+    entering += QChar(entered(kind_, ch.unicode()));
+  }
+  if (!roomFor(typed.size())) return true;
+  if (entering == typed) return false;  // the edit takes it as typed
+  edit_->insert(entering);
+  return true;
 }

@@ -7,6 +7,10 @@
 // and the control characters that the clipboard shortcuts type) is dropped. It does not look at the
 // text already there, so several full stops may be typed.
 //
+// In a box with the decimal filter the Persian decimal separator "٫"
+// (U+066B) and "/", which Persian writers type for it, enter "." instead:
+// dropping them turned "12٫5" silently into 125.
+//
 // Text that arrives otherwise (pasted from the context menu, set by the
 // program) is neither filtered nor cut: the limit counts only typing, which
 // QLineEdit::setMaxLength could not do, since it also cuts setText.
@@ -24,7 +28,10 @@ class TypingFilter : public QObject {
   /// Installs a filter on `edit` (owned by it). `maxLength` 0: no limit.
   static TypingFilter* install(QLineEdit* edit, Kind kind, int maxLength = 0);
 
-  /// Whether `kind` lets the typed character `ch` through.
+  /// The character a typed `ch` enters under `kind`: "." for "٫" and "/"
+  /// in a decimal box, else `ch` itself.
+  static char16_t entered(Kind kind, char16_t ch);
+  /// Whether `kind` lets the typed character `ch` through (as `entered`).
   static bool accepts(Kind kind, char16_t ch);
 
   Kind kind() const { return kind_; }
@@ -36,6 +43,9 @@ class TypingFilter : public QObject {
  private:
   TypingFilter(QLineEdit* edit, Kind kind, int maxLength);
   bool roomFor(int typed) const;
+  /// Filters `typed`; true when the event is to be dropped (a character
+  /// discarded, no room, or the text entered here in its place).
+  bool filterTyped(const QString& typed);
 
   QLineEdit* edit_;
   Kind kind_;

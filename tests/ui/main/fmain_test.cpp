@@ -255,6 +255,14 @@ class FMainTest : public QObject, private WindowSession {
     QTest::newRow("two digits, no stop") << "Edit26" << "1.234" << "12";
     QTest::newRow("minus and comma dropped") << "Edit5" << "-1,5" << "15";
     QTest::newRow("Persian digits dropped") << "Edit7" << QStringLiteral("۱۲٣") << "";
+    // The Persian decimal separator and "/" enter "." in a decimal box, and
+    // count against its length; a digits-only box and a free one keep them
+    // as the filters say.
+    QTest::newRow("Persian separator enters a stop") << "Edit5" << QStringLiteral("12٫5") << "12.5";
+    QTest::newRow("slash enters a stop") << "EHGabl" << "12/5" << "12.5";
+    QTest::newRow("entered stop within the length") << "Edit19" << QStringLiteral("1٫25") << "1.2";
+    QTest::newRow("digits box drops both") << "Edit11" << QStringLiteral("1٫2/3") << "123";
+    QTest::newRow("free box keeps both") << "Edit8" << QStringLiteral("1٫2/3") << QStringLiteral("1٫2/3");
     QTest::newRow("letters in Edit15") << "Edit15" << "ab1" << "ab1";
     QTest::newRow("letters in Edit8") << "Edit8" << QStringLiteral("x۵") << QStringLiteral("x۵");
     QTest::newRow("letters in Edit28") << "Edit28" << "y" << "y";
@@ -315,6 +323,11 @@ class FMainTest : public QObject, private WindowSession {
     digit.setCommitString(QStringLiteral("5"));
     QApplication::sendEvent(w.Edit14, &digit);
     QCOMPARE(w.Edit14->text(), QStringLiteral("5"));
+    w.Edit7->clear();
+    QInputMethodEvent separator;
+    separator.setCommitString(QStringLiteral("1٫5"));
+    QApplication::sendEvent(w.Edit7, &separator);
+    QCOMPARE(w.Edit7->text(), QStringLiteral("1.5"));
   }
 
   void clearsTheTotal_data() {

@@ -184,7 +184,7 @@ TEST_F(BatchPdf, ARerunReplacesTheReportsWhole) {
 
 // Made on four threads, a roster of a few hundred rows (some failing) gives
 // the same files as on one: the same names, and the same bytes but for the
-// dates. Both runs end with the count of PDFs and of failed rows. (Qt's PDF
+// dates. Both runs end with the same summary. (Qt's PDF
 // writer lists the fonts in hash order: both runs take the same hash seed.)
 TEST_F(BatchPdf, ParallelRunsWriteWhatASerialRunWrites) {
   std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,RadioButton2,Edit10\n";
@@ -198,8 +198,9 @@ TEST_F(BatchPdf, ParallelRunsWriteWhatASerialRunWrites) {
               std::to_string(3000000 + i * 500) + ",5," + std::to_string(30 + i % 40) + ",100," +
               std::to_string(i % 2) + "," + std::to_string((i / 3) % 2) + ",30\n";
   }
-  const std::string summary =
-      "vestara-batch: " + std::to_string(300 - failing) + " PDFs written, " + std::to_string(failing) + " rows failed\n";
+  const std::string summary = "vestara-batch: " + std::to_string(300 - failing) + " rows computed, " +
+                              std::to_string(failing) + " failed, " + std::to_string(300 - failing) +
+                              " PDFs written\n";
   EXPECT_EQ(run(roster, dir / "one", "--jobs 1", "QT_HASH_SEED=0"), 1);
   EXPECT_NE(errors().find(summary), std::string::npos) << errors();
   EXPECT_EQ(run(roster, dir / "four", "--jobs 4", "QT_HASH_SEED=0"), 1);

@@ -1,0 +1,124 @@
+#include "cells.h"
+
+#include <algorithm>
+
+#include "calc/convert.h"
+#include "calc/window_rules.h"
+#include "columns.h"
+
+namespace vestara::batch {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `s` is digits in groups of three with "," or "٬" (U+066C, two
+// bytes in UTF-8) between the groups and at least one such separator, then
+// an optional "." and digits: ^[0-9]{1,3}([,٬][0-9]{3})+(\.[0-9]*)?$
+bool isGroupedNumber(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && i < 3 && isDigit(s[i])) ++i;
+  if (i == 0) return false;
+  std::size_t groups = 0;
+  for (;;) {
+    std::size_t sep = 0;
+    if (i < s.size() && s[i] == ',') sep = 1;
+    else if (s.substr(i).starts_with("\xD9\xAC")) sep = 2;
+    if (sep == 0) break;
+    i += sep;
+    for (int k = 0; k < 3; ++k, ++i) {
+      if (i >= s.size() || !isDigit(s[i])) return false;
+    }
+    ++groups;
+  }
+  if (groups == 0) return false;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && isDigit(s[i])) ++i;
+  }
+  return i == s.size();
+}
+
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return out;
+}
+
+}  // namespace
+
+std::string numberCell(std::string_view cell) {
+  // Most cells are plain ASCII without a separator: nothing to change.
+  if (std::none_of(cell.begin(), cell.end(), [](char c) { return c == ',' || static_cast<unsigned char>(c) >= 0x80; })) {
+    return std::string(cell);
+  }
+  std::string out;
+  out.reserve(cell.size());
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    const auto c = static_cast<unsigned char>(cell[i]);
+    if (i + 1 < cell.size() && (c == 0xDB || c == 0xD9)) {
+      const auto next = static_cast<unsigned char>(cell[i + 1]);
+      // ۰-۹ U+06F0-U+06F9 (DB B0-B9), ٠-٩ U+0660-U+0669 (D9 A0-A9), ٫ U+066B (D9 AB).
+      if (c == 0xDB && next >= 0xB0 && next <= 0xB9) {
+        out += static_cast<char>('0' + (next - 0xB0));
+        ++i;
+        continue;
+      }
+      if (c == 0xD9 && next >= 0xA0 && next <= 0xA9) {
+        out += static_cast<char>('0' + (next - 0xA0));
+        ++i;
+        continue;
+      }
+      if (c == 0xD9 && next == 0xAB) {
+        out += '.';
+        ++i;
+        continue;
+      }
+    }
+    out += static_cast<char>(c);
+  }
+  // Only a cell with a group separator can be a grouped number; the others
+  // skip the pattern.
+  if (out.find(',') == std::string::npos && out.find("\xD9\xAC") == std::string::npos) return out;
+  const std::string_view core = calc::trimmed(out);
+  if (!isGroupedNumber(core)) return out;
+  const std::size_t before = static_cast<std::size_t>(core.data() - out.data());
+  std::string joined = out.substr(0, before);
+  for (std::size_t i = 0; i < core.size(); ++i) {
+    if (core[i] == ',') continue;
+    if (core[i] == '\xD9' && i + 1 < core.size() && core[i + 1] == '\xAC') {
+      ++i;
+      continue;
+    }
+    joined += core[i];
+  }
+  joined += out.substr(before + core.size());
+  return joined;
+}
+
+bool yesNoCell(std::string_view cell, std::optional<bool>& ticked) {
+  ticked.reset();
+  if (cell == "1" || cell == "0") {
+    ticked = cell == "1";
+    return true;
+  }
+  const std::string word = asciiLower(foldText(cell));
+  if (word.empty()) return true;
+  if (word == "1" || word == "true" || word == "بله") ticked = true;
+  else if (word == "0" || word == "false" || word == "خیر") ticked = false;
+  return ticked.has_value();
+}
+
+std::optional<int> fundCell(std::string_view cell) {
+  const std::string name = foldText(cell);
+  if (name == "0") return 0;
+  if (name == "1") return 1;
+  for (std::size_t i = 0; i < calc::kInsuranceFunds.size(); ++i) {
+    if (!name.empty() && name == foldText(calc::kInsuranceFunds[i])) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+bool isBlankCell(std::string_view cell) { return calc::trimmed(cell).empty(); }
+
+}  // namespace vestara::batch

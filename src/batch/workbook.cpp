@@ -1,0 +1,219 @@
+#include "workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "calc/convert.h"
+#include "calc/safe_file.h"
+#include "calc/state.h"
+
+namespace vestara::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 37> kCaptions = {
+    "ترمیم حقوق",                     // Tarmim
+    "حقوق مبنا",                      // Mabna
+    "افزایش سنواتی",                  // Sanavat
+    "افزایش سنواتی تشویقی",           // Sanavat2
+    "افزایش سنواتی نمایش داده شده",   // San
+    "فوق العاده محرومیت 2",           // Tah2
+    "ماده 26",                        // M26
+    "تفاوت ناشی از گروه های تشویقی",  // TTashvigi
+    "حقوق",                           // Hogug
+    "فوق العاده شغل",                 // Fsh
+    "فوق العاده برجستگی",             // Barjastegi
+    "تفاوت حداقل دریافتی",            // Th
+    "جذب قضایی",                      // JG
+    "تفاوت جزء 1",                    // TXX
+    "تفاوت بند (ی)",                  // TKK
+    "جذب جزء 1",                      // X1
+    "جذب بند (ی)",                    // TK
+    "فوق العاده جذب با سهم های تبصره 12",  // Fj
+    "فوق العاده ویژه",                // Fv
+    "فوق العاده مخصوص",               // FMA
+    "فوق العاده خاص",                 // Makh
+    "فوق العاده مناطق عملیاتی",       // Mantage
+    "فوق العاده بدی آب و هوا",        // AboHava
+    "فوق العاده ایثارگری",            // Isar
+    "فوق العاده سختی کار",            // Sakhti
+    "فوق العاده نوبت کاری",           // Nobat
+    "فوق العاده محل خدمت",            // Mahal
+    "فوق العاده کار با اشعه",         // Ashae
+    "فوق العاده منطقه محروم",         // Mahrum
+    "فوق العاده محرومیت از تسهیلات",  // FM
+    "حق عائله مندی",                  // Aele
+    "حق اولاد",                       // Olad
+    "جمع ماده 6",                     // Khas
+    "تفاوت حداقل حقوق موثر",          // MTafavot
+    "جمع حکم",                        // Koll
+    "تفاوت تطبیق جز 1",               // MMT
+    "حق مسکن",                        // Maskan
+};
+
+constexpr lxw_row_t kHeaderRow = 0;
+constexpr lxw_col_t kFirstComponent = 4;  // row, name, status, message, then the components
+constexpr lxw_col_t kTotalColumn = kFirstComponent + 37;
+
+}  // namespace
+
+struct Workbook::Impl {
+  fs::path target;
+  fs::path folder;  // the private temporary folder
+  fs::path file;    // the workbook inside it
+  std::string folderText;
+  lxw_workbook* book = nullptr;
+  lxw_worksheet* decrees = nullptr;
+  lxw_format* header = nullptr;
+  lxw_format* amount = nullptr;
+  lxw_format* failed = nullptr;
+  lxw_row_t row = 1;
+
+  ~Impl() {
+    if (book != nullptr) workbook_close(book);  // frees it; the file goes with the folder
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }
+
+  std::optional<std::string> check(lxw_error error) {
+    if (error == LXW_NO_ERROR) return std::nullopt;
+    return std::string("cannot write the workbook: ") + lxw_strerror(error);
+  }
+};
+
+Workbook::Workbook(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Workbook::~Workbook() = default;
+
+const std::array<std::string_view, 37>& componentCaptions() { return kCaptions; }
+
+bool isWorkbookPath(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".xlsx";
+}
+
+std::unique_ptr<Workbook> Workbook::start(const fs::path& target, const std::optional<calc::BaseDataLines>& base,
+                                          std::string& reason) {
+  auto impl = std::make_unique<Impl>();
+  impl->target = target;
+  std::error_code ec;
+  std::string folder = (fs::temp_directory_path(ec) / "vestara-xlsx-XXXXXX").string();
+  if (ec || ::mkdtemp(folder.data()) == nullptr) {
+    reason = "cannot make a temporary folder for the workbook";
+    return nullptr;
+  }
+  impl->folder = folder;
+  impl->folderText = folder;
+  impl->file = impl->folder / "results.xlsx";
+
+  // Rows go to the folder as they come; memory does not grow with the roster.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = impl->folderText.data();
+  impl->book = workbook_new_opt(impl->file.c_str(), &options);
+  if (impl->book == nullptr) {
+    reason = "cannot start the workbook";
+    return nullptr;
+  }
+  lxw_workbook* book = impl->book;
+  impl->header = workbook_add_format(book);
+  format_set_bold(impl->header);
+  format_set_text_wrap(impl->header);
+  format_set_align(impl->header, LXW_ALIGN_VERTICAL_CENTER);
+  impl->amount = workbook_add_format(book);
+  format_set_num_format(impl->amount, "#,##0");
+  impl->failed = workbook_add_format(book);
+  format_set_bg_color(impl->failed, 0xF8D7DA);
+
+  lxw_worksheet* decrees = workbook_add_worksheet(book, "احکام");
+  lxw_worksheet* baseSheet = workbook_add_worksheet(book, "اطلاعات پایه");
+  if (decrees == nullptr || baseSheet == nullptr) {
+    reason = "cannot start the workbook's sheets";
+    return nullptr;
+  }
+  impl->decrees = decrees;
+
+  worksheet_right_to_left(decrees);
+  worksheet_freeze_panes(decrees, 1, 0);
+  worksheet_set_column(decrees, 0, 0, 6, nullptr);
+  worksheet_set_column(decrees, 1, 1, 28, nullptr);
+  worksheet_set_column(decrees, 2, 2, 11, nullptr);
+  worksheet_set_column(decrees, 3, 3, 45, nullptr);
+  worksheet_set_column(decrees, kFirstComponent, kTotalColumn, 16, nullptr);
+  worksheet_set_row(decrees, kHeaderRow, 45, nullptr);
+  const char* const first[] = {"ردیف", "نام و نام خانوادگی پرسنل", "وضعیت", "پیام"};
+  for (lxw_col_t c = 0; c < kFirstComponent; ++c) worksheet_write_string(decrees, kHeaderRow, c, first[c], impl->header);
+  for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+    worksheet_write_string(decrees, kHeaderRow, static_cast<lxw_col_t>(kFirstComponent + i),
+                           std::string(kCaptions[i]).c_str(), impl->header);
+  }
+  worksheet_write_string(decrees, kHeaderRow, kTotalColumn, "جمع کل حکم", impl->header);
+
+  // The base data as the run used them: numbers where they read as one.
+  worksheet_right_to_left(baseSheet);
+  worksheet_set_column(baseSheet, 0, 0, 34, nullptr);
+  worksheet_set_column(baseSheet, 1, 1, 18, nullptr);
+  worksheet_write_string(baseSheet, 0, 0, "عنوان", impl->header);
+  worksheet_write_string(baseSheet, 0, 1, "مقدار", impl->header);
+  for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
+    const auto r = static_cast<lxw_row_t>(i + 1);
+    std::string caption(calc::controlInfo(calc::kBaseDataControls[i]).caption);
+    worksheet_write_string(baseSheet, r, 0, caption.c_str(), nullptr);
+    const std::string text = base ? (*base)[i] : std::string();
+    if (const auto value = calc::parseDecimal(calc::trimmed(text)); value && !text.empty()) {
+      worksheet_write_number(baseSheet, r, 1, *value, impl->amount);
+    } else {
+      worksheet_write_string(baseSheet, r, 1, text.c_str(), nullptr);
+    }
+  }
+  return std::unique_ptr<Workbook>(new Workbook(std::move(impl)));
+}
+
+std::optional<std::string> Workbook::add(const RowOutcome& outcome) {
+  Impl& w = *impl_;
+  if (w.row > LXW_ROW_MAX - 1) return "a workbook holds at most 1,048,575 rows";
+  const lxw_row_t r = w.row++;
+  lxw_format* shade = outcome.ok ? nullptr : w.failed;
+  lxw_worksheet* ws = w.decrees;
+  if (auto e = w.check(worksheet_write_number(ws, r, 0, static_cast<double>(outcome.row), shade))) return e;
+  worksheet_write_string(ws, r, 1, outcome.name.c_str(), shade);
+  worksheet_write_string(ws, r, 2, outcome.ok ? "محاسبه شد" : "خطا", shade);
+  worksheet_write_string(ws, r, 3, outcome.message.c_str(), shade);
+  if (!outcome.ok) {
+    for (lxw_col_t c = kFirstComponent; c <= kTotalColumn; ++c) worksheet_write_blank(ws, r, c, shade);
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < calc::kComponents.size(); ++i) {
+    worksheet_write_number(ws, r, static_cast<lxw_col_t>(kFirstComponent + i),
+                           outcome.state.*calc::kComponents[i].field, w.amount);
+  }
+  return w.check(worksheet_write_number(ws, r, kTotalColumn, outcome.state.Koll, w.amount));
+}
+
+std::optional<std::string> Workbook::commit() {
+  Impl& w = *impl_;
+  lxw_workbook* book = w.book;
+  w.book = nullptr;
+  if (auto e = w.check(workbook_close(book))) return e;
+
+  std::ifstream in(w.file, std::ios::binary);
+  if (!in) return "cannot read the finished workbook";
+  calc::SafeFileWriter writer;
+  if (auto e = writer.open(w.target)) return e;
+  std::string buf(1 << 16, '\0');
+  while (in) {
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (n == 0) break;
+    if (auto e = writer.write(std::string_view(buf.data(), n))) return e;
+  }
+  if (in.bad()) return "cannot read the finished workbook";
+  return writer.commit();
+}
+
+}  // namespace vestara::batch

@@ -1,0 +1,49 @@
+// The results as an Excel workbook (libxlsxwriter): a right-to-left sheet
+// «احکام» with a frozen header row of Persian captions, one row per roster
+// row with the components and the total as numbers shown "#,##0", error rows
+// shaded with their message; a second sheet «اطلاعات پایه» with the base
+// data the run used.
+//
+// The workbook is built in a private temporary folder and reaches its name
+// only through `writeFileSafely`'s streamed writer, once it is complete.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "batch.h"
+#include "calc/controls.h"
+
+namespace vestara::batch {
+
+class Workbook {
+ public:
+  /// Starts a workbook for `target` with the base data `base` (none: empty).
+  /// Null, with `reason`, when it cannot be started.
+  static std::unique_ptr<Workbook> start(const std::filesystem::path& target,
+                                         const std::optional<calc::BaseDataLines>& base, std::string& reason);
+  ~Workbook();
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
+
+  /// Adds a roster row; a returned reason ends the run.
+  std::optional<std::string> add(const RowOutcome& row);
+  /// Finishes the workbook and writes it to the target.
+  std::optional<std::string> commit();
+
+ private:
+  struct Impl;
+  explicit Workbook(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+/// The Persian caption of each of the 37 components, in `calc::kComponents`
+/// order, as the workbook's header shows it.
+const std::array<std::string_view, 37>& componentCaptions();
+
+/// Whether `path` names a workbook (ends in ".xlsx", any case).
+bool isWorkbookPath(const std::filesystem::path& path);
+
+}  // namespace vestara::batch

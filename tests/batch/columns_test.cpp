@@ -1,0 +1,156 @@
+#include "batch/cells.h"
+#include "batch/columns.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace vestara::batch {
+namespace {
+
+using calc::Control;
+
+TEST(RosterHeaders, NameAControlByItsNameOrItsFoldedCaption) {
+  struct Case {
+    const char* header;
+    std::optional<Control> control;
+  } const cases[] = {
+      {"Edit26", Control::Edit26},
+      {"درصد افزایش سنواتی", Control::Edit26},
+      {"درصد افزایش سنواتی :", Control::Edit26},  // the caption exactly as the window shows it
+      {"  درصد   افزایش\t سنواتی:", Control::Edit26},
+      {"درصد\u200cافزایش سنواتی", Control::Edit26},  // ZWNJ for a blank
+      {"درصد افزايش سنواتي", Control::Edit26},       // Arabic yeh, as Windows-1256 gives it
+      {"درصد فوق العاده کار با اشعه", Control::Edit48},  // the window writes Arabic kaf
+      {"درصد افزایش سنواتی تشویقی حکم قبلی", Control::Edit34},
+      {"تفاوت جزء 1 بند الف تبصره 12", Control::Edit2},
+      {"گروه مستخدم", Control::ComboBox2},
+      {"نوع بیمه:", Control::ComboBox3},
+      {"مرد دارای همسر دائم یا زن سرپرست خانوار", Control::CheckBox11},
+      {"فوق العاده ویژه در تفاوت تشویقی لحاظ شود", Control::CheckBox6},
+      {"نام و نام خانوادگی پرسنل", Control::Edit1},
+      // Captions shared by an edit and the box beside it.
+      {"فوق العاده تعدیل", Control::Edit40},
+      {"گزینه فوق العاده تعدیل", Control::CheckBox4},
+      {"درصد فوق العاده مخصوص", Control::Edit10},
+      {"گزینه درصد فوق العاده مخصوص", Control::RadioButton2},
+      {"درصد فوق العاده خاص", Control::Edit6},
+      {"CheckBox1", Control::CheckBox1},
+      // Not a column.
+      {"edit26", std::nullopt},
+      {"جمع کل حکم", std::nullopt},  // a result
+      {"E16", std::nullopt},
+      {"", std::nullopt},
+      {":", std::nullopt},
+      {"نام", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const RosterColumn* col = columnByHeader(c.header);
+    ASSERT_EQ(col != nullptr, c.control.has_value()) << c.header;
+    if (col != nullptr) {
+      EXPECT_EQ(calc::controlName(col->control), calc::controlName(*c.control)) << c.header;
+    }
+  }
+}
+
+TEST(RosterHeaders, EverySettableControlHasOneColumnAndNoTwoHeadersFoldAlike) {
+  std::set<std::string> seen;
+  std::size_t settable = 0;
+  for (const calc::ControlInfo& info : calc::controlTable()) settable += calc::isSettable(info.control) ? 1 : 0;
+  EXPECT_EQ(rosterColumns().size(), settable);
+  for (const RosterColumn& col : rosterColumns()) {
+    EXPECT_TRUE(seen.insert(std::string(calc::controlName(col.control))).second);
+    if (col.control == Control::CheckBox1) {
+      EXPECT_EQ(col.header, "");
+      continue;
+    }
+    ASSERT_FALSE(col.header.empty()) << calc::controlName(col.control);
+    EXPECT_TRUE(seen.insert(foldHeader(col.header)).second) << col.header;
+    EXPECT_EQ(columnByHeader(col.header), &col) << col.header;
+  }
+}
+
+TEST(RosterHeaders, NearestNamesOfAnUnknownHeader) {
+  EXPECT_EQ(nearestHeaders("Edit99", 2), (std::vector<std::string>{"Edit9", "Edit19"}));
+  // A part of a caption finds the captions that hold it first.
+  EXPECT_EQ(nearestHeaders("نام", 1), (std::vector<std::string>{"نام و نام خانوادگی پرسنل"}));
+  EXPECT_EQ(nearestHeaders("درصد فوق العاده شغلی", 1), (std::vector<std::string>{"درصد فوق العاده شغل"}));
+}
+
+TEST(RosterHeaders, TheReadmeShowsTheColumnsTable) {
+  std::ifstream in(VESTARA_README);
+  std::stringstream readme;
+  readme << in.rdbuf();
+  ASSERT_FALSE(readme.str().empty());
+  EXPECT_NE(readme.str().find(columnsTable()), std::string::npos)
+      << "README.md's column table differs from vestara-batch --columns:\n"
+      << columnsTable();
+}
+
+}  // namespace
+}  // namespace vestara::batch
+
+namespace vestara::batch {
+namespace {
+
+TEST(RosterCells, NumbersAsSpreadsheetsWriteThem) {
+  struct Case {
+    std::string cell;
+    std::string text;  // what the conversion reads
+  } const cases[] = {
+      {"72000000", "72000000"},
+      {"72,000,000", "72000000"},
+      {" 72,000,000 ", " 72000000 "},  // blanks around are kept for the as-typed conversions
+      {"۷۲٬۰۰۰٬۰۰۰", "72000000"},
+      {"٧٢,٠٠٠,٠٠٠٫٥", "72000000.5"},
+      {"1,234.", "1234."},
+      {"12,345,678.90", "12345678.90"},
+      {"1٬000,000", "1000000"},
+      {"۱۲٫۵", "12.5"},
+      {"۷", "7"},
+      // Not groups of three: to the conversion as they stand (and fail there).
+      {"12,42", "12,42"},
+      {"1,2345", "1,2345"},
+      {"1,00", "1,00"},
+      {"1,000,", "1,000,"},
+      {"1234,567", "1234,567"},
+      {",123", ",123"},
+      {"-1,000", "-1,000"},
+      {"1,000.5.5", "1,000.5.5"},
+      {"1.2.3", "1.2.3"},
+      {"12/5", "12/5"},
+      {"abc", "abc"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numberCell(c.cell), c.text) << c.cell;
+}
+
+TEST(RosterCells, YesNoWordsAndFundNames) {
+  struct Case {
+    const char* cell;
+    bool valid;
+    std::optional<bool> ticked;
+  } const words[] = {
+      {"1", true, true},     {"0", true, false},      {"true", true, true},   {"TRUE", true, true},
+      {"False", true, false}, {"بله", true, true},    {"خیر", true, false},   {"خير", true, false},
+      {"", true, std::nullopt}, {"yes", false, std::nullopt}, {"2", false, std::nullopt},
+  };
+  for (const auto& w : words) {
+    std::optional<bool> ticked;
+    EXPECT_EQ(yesNoCell(w.cell, ticked), w.valid) << w.cell;
+    EXPECT_EQ(ticked, w.ticked) << w.cell;
+  }
+  EXPECT_EQ(fundCell("0"), 0);
+  EXPECT_EQ(fundCell("1"), 1);
+  EXPECT_EQ(fundCell("سازمان بازنشستگی"), 0);
+  EXPECT_EQ(fundCell("سازمان بازنشستگي"), 0);  // Arabic yeh, as Windows-1256 writes it
+  EXPECT_EQ(fundCell("تامین اجتماعی"), 1);
+  EXPECT_EQ(fundCell("تامین"), std::nullopt);
+  EXPECT_EQ(fundCell("2"), std::nullopt);
+  EXPECT_EQ(fundCell(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vestara::batch

@@ -1,5 +1,6 @@
 #include "batch/batch_pdf.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QThread>
 #include <algorithm>
@@ -165,7 +166,11 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
     const ShownControls shown(row.controls, row.state, row.name);
     const FillOutcome filled = fillPage(page, shown, ReportAmounts::from(row.state));
     if (filled.ok()) {
-      job = PdfJob{seq, std::move(page), DecreeFile{calc::decreeFingerprint(row.controls), {}},
+      // The time is read here: the threads that make the PDFs keep off the
+      // C library's time-zone state.
+      const QDateTime now = QDateTime::currentDateTime();
+      job = PdfJob{seq, std::move(page),
+                   DecreeFile{calc::decreeFingerprint(row.controls), now.toOffsetFromUtc(now.offsetFromUtc())},
                    dir_ / pdfFileName(row.row, row.name).toStdString()};
     } else {
       // The pass accepted the typed amounts, so this does not happen; should

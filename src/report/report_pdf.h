@@ -15,7 +15,10 @@ namespace vestara::report {
 /// creator (Vestara and its version) come from the page and the program.
 struct DecreeFile {
   std::string fingerprint;  // calc::decreeFingerprint of the decree: the keywords
-  QDateTime created;        // invalid: the time the PDF is made
+  // Invalid: the time the PDF is made. Away from the application's thread,
+  // pass a time with a fixed offset from UTC (QDateTime::toOffsetFromUtc):
+  // a local time would consult the C library's time-zone state.
+  QDateTime created;
 };
 
 /// The page as PDF bytes, with its document information; empty when the

@@ -37,6 +37,19 @@ void BM_Pass(benchmark::State& st) {
 }
 BENCHMARK(BM_Pass);
 
+// The same press recording its worked lines (the details window, --explain).
+void BM_PassTraced(benchmark::State& st) {
+  auto form = filledForm();
+  vestara::calc::State s;
+  vestara::calc::Trace trace;
+  for (auto _ : st) {
+    const auto outcome = vestara::calc::runPass(s, form, &trace);
+    benchmark::DoNotOptimize(outcome.stop);
+    benchmark::DoNotOptimize(trace.steps().data());
+  }
+}
+BENCHMARK(BM_PassTraced);
+
 void BM_PassAndResultsTexts(benchmark::State& st) {
   auto form = filledForm();
   vestara::calc::State s;

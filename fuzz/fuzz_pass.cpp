@@ -1,15 +1,19 @@
 // A whole press with every control text, tick and selection from the fuzzer.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "require.h"
 
 #include "calc/pass.h"
 #include "calc/results.h"
+#include "calc/trace.h"
 
 namespace {
 
@@ -43,6 +47,32 @@ std::string someText(FuzzedDataProvider& in) {
   }
 }
 
+// The traced pass computes what the untraced one did, and its steps are the
+// pass's own numbers: each re-evaluates to its value bit for bit, the last
+// step of each field holds the field's final value, every component has one.
+void requireFaithfulTrace(const PlainControls& before, const State& untraced, Stop stop) {
+  PlainControls form = before;
+  State s;
+  Trace trace;
+  const Outcome o = runPass(s, form, &trace);
+  require(o.stop == stop, "the traced pass ended differently");
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const TracedField& f : tracedFields()) {
+    require(bits(s.*f.member) == bits(untraced.*f.member), "tracing changed a value");
+  }
+  if (!o.ok()) return;
+  std::map<std::string_view, double> last;
+  for (const Step& step : trace.steps()) {
+    require(tracedField(step.field) != nullptr, "a step sets an unknown field");
+    require(bits(evaluate(step.operation)) == bits(step.value), "a step does not re-evaluate to its value");
+    last[step.field] = step.value;
+  }
+  for (const auto& [field, value] : last) {
+    require(bits(value) == bits(s.*tracedField(field)->member), "a field's last step is not its value");
+  }
+  for (const auto& c : kComponents) require(last.count(c.name) == 1, "a component has no step");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   State s;
   for (int press = 0; press < 2; ++press) {
+    const PlainControls before = form;
     const Outcome o = runPass(s, form);
+    requireFaithfulTrace(before, s, o.stop);
     require(form.text(Control::Edit1).empty(), "the name box was not emptied");
     switch (o.stop) {
       case Stop::None: {

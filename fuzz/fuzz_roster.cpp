@@ -26,17 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == kCannotRun) {
     require(!reason.empty() && reason.find('\n') == std::string::npos, "no one-line reason");
   } else {
-    // The results read back as CSV: a header of 42 columns, then rows 1, 2, ...
+    // The results read back as CSV: a header of 42 columns (43 with the
+    // personnel number after `row`), then rows 1, 2, ...
     std::FILE* results = ::fmemopen(outBuf, outSize, "rb");
     std::size_t records = 0;
+    std::size_t columns = 42;
     bool anyError = false;
     const auto failure = readCsv(results, [&](std::vector<std::string>& cells,
                                                  const std::optional<std::string>&) -> std::optional<RosterError> {
-      require(cells.size() == 42, "a result row without 42 columns");
+      if (records == 0 && cells.size() > 1 && cells[1] == kPersonnelNoColumn) columns = 43;
+      require(cells.size() == columns, "a result row without the header's columns");
       if (records > 0) {
+        const std::string& status = cells[columns - 40];
         require(cells[0] == std::to_string(records), "row numbers out of sequence");
-        require(cells[2] == "ok" || cells[2] == "error", "unknown row status");
-        anyError = anyError || cells[2] == "error";
+        require(status == "ok" || status == "error", "unknown row status");
+        anyError = anyError || status == "error";
       }
       ++records;
       return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#include <unordered_set>
 
 #include "calc/base_data.h"
 #include "calc/pass.h"
@@ -13,6 +14,7 @@
 #include "calc/text_forms.h"
 #include "csv_writer.h"
 #include "cells.h"
+#include "explain.h"
 #include "roster.h"
 #include "workbook.h"
 
@@ -21,8 +23,9 @@ namespace {
 
 using calc::Control;
 
-void writeHeader(CsvWriter& w) {
+void writeHeader(CsvWriter& w, bool personnelNo) {
   w.field("row");
+  if (personnelNo) w.field(kPersonnelNoColumn);
   w.field(calc::controlName(Control::Edit1));
   w.field("status");
   w.field("message");
@@ -31,8 +34,10 @@ void writeHeader(CsvWriter& w) {
   w.endRow();
 }
 
-void writeError(CsvWriter& w, const std::string& row, const std::string& name, const std::string& message) {
+void writeError(CsvWriter& w, const std::string& row, const std::string* personnelNo, const std::string& name,
+                const std::string& message) {
   w.field(row);
+  if (personnelNo) w.field(*personnelNo);
   w.field(name);
   w.field("error");
   w.field(message);
@@ -40,8 +45,10 @@ void writeError(CsvWriter& w, const std::string& row, const std::string& name, c
   w.endRow();
 }
 
-void writeOk(CsvWriter& w, const std::string& row, const std::string& name, const calc::State& s) {
+void writeOk(CsvWriter& w, const std::string& row, const std::string* personnelNo, const std::string& name,
+             const calc::State& s) {
   w.field(row);
+  if (personnelNo) w.field(*personnelNo);
   w.field(name);
   w.field("ok");
   w.field("");
@@ -58,7 +65,8 @@ std::string systemReason() { return std::strerror(errno); }
 }  // namespace
 
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow, const std::string& encoding, bool bom) {
+               std::string& reason, const RowHook& onRow, const std::string& encoding, bool bom,
+               bool needPersonnelNo, bool traced) {
   calc::PlainControls opened;
   if (base) {
     for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
@@ -69,9 +77,11 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   CsvWriter writer(out);
   std::optional<RosterColumns> columns;
   calc::State state;
+  calc::Trace trace;
   std::size_t rowNumber = 0;
   bool anyError = false;
   std::optional<std::string> hookStop;
+  std::unordered_set<std::string> numbersSeen;
 
   const auto failure = readCsv(roster, [&](std::vector<std::string>& cells,
                                            const std::optional<std::string>& problem) -> std::optional<RosterError> {
@@ -80,8 +90,11 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       RosterError error;
       columns = RosterColumns::fromHeader(cells, error);
       if (!columns) return error;
+      if (needPersonnelNo && !columns->hasPersonnelNo()) {
+        return RosterError{"the roster has no " + std::string(kPersonnelNoColumn) + " column"};
+      }
       if (bom) writer.raw("\xEF\xBB\xBF");
-      writeHeader(writer);
+      writeHeader(writer, columns->hasPersonnelNo());
       return std::nullopt;
     }
     // A spreadsheet's empty rows (bare separators) are no employees.
@@ -89,28 +102,42 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       return std::nullopt;
     }
     const std::string row = std::to_string(++rowNumber);
+    const std::string number = columns->personnelNo(cells);
+    const std::string* numberCell = columns->hasPersonnelNo() ? &number : nullptr;
     calc::PlainControls controls = opened;
     auto bad = columns->apply(cells, controls);
     if (problem) bad = columns->problemMessage(*problem);
+    if (!bad && columns->hasPersonnelNo()) {
+      if (number.empty()) {
+        if (needPersonnelNo) bad = cellMessage(kPersonnelNoControl, number, "خالی است");
+      } else if (!numbersSeen.insert(number).second) {
+        bad = cellMessage(kPersonnelNoControl, number, "در ردیفی پیش از این هم آمده است");
+      }
+    }
     if (bad) {
       anyError = true;
-      writeError(writer, row, controls.text(Control::Edit1), *bad);
-      if (onRow) hookStop = onRow({rowNumber, controls.text(Control::Edit1), false, state, controls, *bad});
+      writeError(writer, row, numberCell, controls.text(Control::Edit1), *bad);
+      if (onRow) {
+        hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad, nullptr});
+      }
       return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
-    const calc::Outcome outcome = calc::runPass(state, controls);
+    const calc::Outcome outcome = calc::runPass(state, controls, traced ? &trace : nullptr);
     std::string message;
     if (outcome.ok()) {
-      writeOk(writer, row, name, state);
+      writeOk(writer, row, numberCell, name, state);
     } else {
       anyError = true;
       message = outcome.stop == calc::Stop::Conversion ? columns->conversionMessage(outcome, cells, controls)
                                                        : outcome.message;
-      writeError(writer, row, name, message);
+      writeError(writer, row, numberCell, name, message);
     }
-    if (onRow) hookStop = onRow({rowNumber, name, outcome.ok(), state, controls, message});
+    if (onRow) {
+      hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message,
+                        traced && outcome.ok() ? &trace : nullptr});
+    }
     return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
   }, ReadOptions{encoding});
 
@@ -133,8 +160,8 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   return anyError ? kSomeRowsFailed : kAllOk;
 }
 
-int run(const Options& options, std::FILE* stdOut, std::string& reason) {
-  std::optional<calc::BaseDataLines> base;
+int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, std::string& reason) {
+  base.reset();
   const auto basePath = options.base.value_or(calc::baseDataPath());
   const calc::LoadResult loaded = calc::loadBaseDataFile(basePath);
   switch (loaded.status) {
@@ -156,15 +183,51 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
       reason = "base data: " + loaded.error;
       return kCannotRun;
   }
+  return kAllOk;
+}
+
+int run(const Options& options, std::FILE* stdOut, std::string& reason) {
+  std::optional<calc::BaseDataLines> base;
+  if (readBase(options, base, reason) != kAllOk) return kCannotRun;
 
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(std::fopen(options.roster.c_str(), "rb"), &std::fclose);
   if (!roster) {
     reason = "cannot open the roster " + quotedForMessage(options.roster.string()) + ": " + systemReason();
     return kCannotRun;
   }
+  return runWithBase(options, roster.get(), base, stdOut, reason);
+}
+
+int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
+                std::FILE* stdOut, std::string& reason) {
+  // --explain writes each row's worked lines as the row passes, and its file
+  // is made whole only when the run completes.
+  RowHook onRow = options.onRow;
+  std::optional<ExplainFile> explain;
+  if (options.explain) {
+    if (auto failure = explain.emplace().open(*options.explain)) {
+      reason = *failure;
+      return kCannotRun;
+    }
+    onRow = [&explain, inner = options.onRow](const RowOutcome& row) -> std::optional<std::string> {
+      if (auto failure = explain->add(row, row.message)) return failure;
+      return inner ? inner(row) : std::nullopt;
+    };
+  }
+  const bool traced = options.traced || options.explain.has_value();
+  auto finishExplain = [&](int status) {
+    if (status == kCannotRun || !explain) return status;
+    if (auto failure = explain->commit()) {
+      reason = *failure;
+      return int{kCannotRun};
+    }
+    return status;
+  };
 
   if (!options.out) {
-    return runStreams(roster.get(), stdOut, base, reason, options.onRow, options.encoding, options.excel);
+    return finishExplain(
+        runStreams(roster, stdOut, base, reason, onRow, options.encoding, options.excel,
+                   options.needPersonnelNo, traced));
   }
 
   if (isWorkbookPath(*options.out)) {
@@ -175,9 +238,11 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     }
     const RowHook toBook = [&](const RowOutcome& row) -> std::optional<std::string> {
       if (auto failure = book->add(row)) return "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
-      return options.onRow ? options.onRow(row) : std::nullopt;
+      return onRow ? onRow(row) : std::nullopt;
     };
-    const int status = runStreams(roster.get(), nullptr, base, reason, toBook, options.encoding);
+    const int status =
+        finishExplain(runStreams(roster, nullptr, base, reason, toBook, options.encoding, false,
+                                 options.needPersonnelNo, traced));
     if (status == kCannotRun) return status;  // the workbook's folder goes with it
     if (auto failure = book->commit()) {
       reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
@@ -200,12 +265,14 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster.get(), out, base, reason, options.onRow, options.encoding, options.excel);
+  int status = runStreams(roster, out, base, reason, onRow, options.encoding, options.excel,
+                          options.needPersonnelNo, traced);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;
   }
-  if (status == kCannotRun) return status;  // the writer removes what it wrote
+  status = finishExplain(status);
+  if (status == kCannotRun) return status;  // the writers remove what they wrote
   if (auto failure = writer.commit()) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
     return kCannotRun;

@@ -14,6 +14,7 @@
 
 #include "calc/controls.h"
 #include "calc/state.h"
+#include "calc/trace.h"
 
 namespace vestara::batch {
 
@@ -23,10 +24,12 @@ namespace vestara::batch {
 struct RowOutcome {
   std::size_t row;
   const std::string& name;
+  const std::string& personnelNo;  // "" when the roster has no PersonnelNo column
   bool ok;
   const calc::State& state;
   const calc::Controls& controls;
   const std::string& message;  // why the row failed; empty when `ok`
+  const calc::Trace* trace;    // the pass's steps when the run traces; else null
 };
 /// Called for every row in order; a returned reason ends the run (kCannotRun).
 using RowHook = std::function<std::optional<std::string>(const RowOutcome&)>;
@@ -45,6 +48,13 @@ struct Options {
   /// The roster's encoding (an iconv name); empty: judged from the file.
   std::string encoding;
   RowHook onRow;
+  /// The roster must carry personnel numbers (runs that store decrees).
+  bool needPersonnelNo = false;
+  /// --explain: the worked lines of every row as JSON Lines (explain.h).
+  std::optional<std::filesystem::path> explain;
+  /// Trace every pass for `onRow` (the PDFs' second page), with or without
+  /// `explain`.
+  bool traced = false;
 };
 
 /// Exit statuses.
@@ -56,11 +66,23 @@ enum Status : int { kAllOk = 0, kSomeRowsFailed = 1, kCannotRun = 2 };
 /// behind.
 int run(const Options& options, std::FILE* stdOut, std::string& reason);
 
+/// Reads the base data as `run` does: kAllOk with `base` set (nothing for
+/// empty base data), or kCannotRun with `reason`.
+int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, std::string& reason);
+
+/// `run` after the base data were read, over an open roster.
+int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
+                std::FILE* stdOut, std::string& reason);
+
 /// The core over open streams. `base` holds the base-data texts, or nothing
 /// for empty base data; `out` null: the CSV goes nowhere (the rows still
-/// reach `onRow`); `bom`: the CSV starts with a UTF-8 byte-order mark.
+/// reach `onRow`); `bom`: the CSV starts with a UTF-8 byte-order mark. When
+/// the roster has a PersonnelNo column, the results have one right after
+/// `row`; a number given twice makes the later row an error.
+/// `needPersonnelNo`: the roster must have the column and a row without a
+/// number is an error.
 int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
                std::string& reason, const RowHook& onRow = {}, const std::string& encoding = {},
-               bool bom = false);
+               bool bom = false, bool needPersonnelNo = false, bool traced = false);
 
 }  // namespace vestara::batch

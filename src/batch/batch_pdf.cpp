@@ -103,6 +103,7 @@ struct PdfJob {
   std::size_t seq;
   ReportPage page;
   DecreeFile file;
+  std::optional<DetailsPage> details;  // the pages «ریز محاسبات», when asked for
   std::filesystem::path target;
 };
 
@@ -169,9 +170,19 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
       // The time is read here: the threads that make the PDFs keep off the
       // C library's time-zone state.
       const QDateTime now = QDateTime::currentDateTime();
+      std::string fingerprint = calc::decreeFingerprint(row.controls);
+      // The trace lives only during this call: the pages of worked lines are
+      // made from it here, as texts the job owns.
+      std::optional<DetailsPage> details;
+      if (details_ && row.trace) {
+        calc::BaseDataLines base;
+        for (std::size_t i = 0; i < base.size(); ++i) base[i] = row.controls.text(calc::kBaseDataControls[i]);
+        details = detailsPage(*row.trace, base, fingerprint,
+                              QString::fromStdString(row.name), now.date());
+      }
       job = PdfJob{seq, std::move(page),
-                   DecreeFile{calc::decreeFingerprint(row.controls), now.toOffsetFromUtc(now.offsetFromUtc())},
-                   dir_ / pdfFileName(row.row, row.name).toStdString()};
+                   DecreeFile{std::move(fingerprint), now.toOffsetFromUtc(now.offsetFromUtc())},
+                   std::move(details), dir_ / pdfFileName(row.row, row.name).toStdString()};
     } else {
       // The pass accepted the typed amounts, so this does not happen; should
       // it, the row is named rather than silently left without its report.
@@ -191,7 +202,7 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
 void BatchPdfRun::makePdfs() {
   const ShapingCache shaped;  // this thread's pages share their shaped texts
   while (std::optional<PdfJob> job = toMake_->pop()) {
-    QByteArray bytes = pdfBytes(job->page, job->file);
+    QByteArray bytes = pdfBytes(job->page, job->file, job->details ? &*job->details : nullptr);
     if (bytes.isEmpty()) {
       fileDone(job->seq, "cannot write " + batch::quotedForMessage(job->target.string()) +
                              ": the PDF could not be made");

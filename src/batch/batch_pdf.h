@@ -76,6 +76,10 @@ class BatchPdfRun {
                                             int jobs = 1);
   ~BatchPdfRun();
 
+  /// With `on`, every PDF also has the pages «ریز محاسبات» (the run must
+  /// trace its passes: batch::Options::traced). Set before the first row.
+  void setDetails(bool on) { details_ = on; }
+
   /// The hook for batch::Options::onRow.
   batch::RowHook hook();
 
@@ -102,6 +106,7 @@ class BatchPdfRun {
   std::filesystem::path dir_;
   std::size_t total_ = 0;
   bool progress_ = false;
+  bool details_ = false;
   std::atomic<std::size_t> written_ = 0;
   std::size_t lastRow_ = 0;
   int lastPermille_ = -1;

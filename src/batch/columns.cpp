@@ -128,9 +128,12 @@ std::string_view acceptsText(const calc::ControlInfo& info) {
 
 std::vector<RosterColumn> buildColumns() {
   std::vector<RosterColumn> columns;
+  columns.push_back({kPersonnelNoControl, kPersonnelNoColumn, "شماره پرسنلی",
+                     "the employee's personnel number, the records file's key", "any text (with --db: required)"});
   for (const calc::ControlInfo& info : calc::controlTable()) {
     if (!calc::isSettable(info.control)) continue;
-    columns.push_back({info.control, captionHeader(info), holdsText(info), acceptsText(info)});
+    columns.push_back({info.control, calc::controlName(info.control), captionHeader(info), holdsText(info),
+                       acceptsText(info)});
   }
   return columns;
 }
@@ -149,7 +152,7 @@ const std::vector<RosterColumn>& rosterColumns() {
 const RosterColumn* columnByHeader(std::string_view header) {
   const auto& columns = rosterColumns();
   for (const RosterColumn& col : columns) {
-    if (calc::controlName(col.control) == header) return &col;
+    if (col.name == header) return &col;
   }
   const std::string folded = foldHeader(header);
   if (folded.empty()) return nullptr;
@@ -174,7 +177,7 @@ std::vector<std::string> nearestHeaders(std::string_view header, std::size_t cou
     candidates.push_back({contains, editDistance(wanted, codePoints(f)), std::string(name)});
   };
   for (const RosterColumn& col : rosterColumns()) {
-    consider(calc::controlName(col.control));
+    consider(col.name);
     if (!col.header.empty()) consider(col.header);
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -188,7 +191,7 @@ std::vector<std::string> nearestHeaders(std::string_view header, std::size_t cou
 
 std::string_view messageHeader(Control c) {
   for (const RosterColumn& col : rosterColumns()) {
-    if (col.control == c) return col.header.empty() ? calc::controlName(c) : std::string_view(col.header);
+    if (col.control == c) return col.header.empty() ? col.name : std::string_view(col.header);
   }
   return calc::controlName(c);
 }
@@ -199,7 +202,7 @@ std::string columnsTable() {
       "|---|---|---|---|\n";
   for (const RosterColumn& col : rosterColumns()) {
     out += "| `";
-    out += calc::controlName(col.control);
+    out += col.name;
     out += "` | ";
     out += col.header.empty() ? std::string("(none: hidden box)") : col.header;
     out += " | ";

@@ -11,6 +11,9 @@
 // for `Edit10` and `RadioButton2`), the edit answers to the caption (its
 // number is what the caption reads as) and the box to «گزینه» and the
 // caption. The hidden `CheckBox1` has no caption and answers to its name only.
+//
+// Beside the controls, a roster may carry the employee's personnel number,
+// the records file's key: `PersonnelNo`, or «شماره پرسنلی».
 #pragma once
 
 #include <optional>
@@ -22,6 +25,11 @@
 
 namespace vestara::batch {
 
+/// The column of the employee's personnel number; any roster may carry it.
+/// It sets no control: among the columns it stands as `kPersonnelNoControl`.
+inline constexpr std::string_view kPersonnelNoColumn = "PersonnelNo";
+inline constexpr calc::Control kPersonnelNoControl = calc::Control::Count_;
+
 /// `text` with ي and ى as ی, ك as ک, ZWNJ and every run of blanks (spaces,
 /// tabs, no-break spaces) as one space, and no blanks at either end.
 std::string foldText(std::string_view text);
@@ -30,14 +38,16 @@ std::string foldText(std::string_view text);
 std::string foldHeader(std::string_view text);
 
 struct RosterColumn {
-  calc::Control control;
+  calc::Control control;  // kPersonnelNoControl for the personnel number
+  std::string_view name;  // the control's name, or `kPersonnelNoColumn`
   std::string header;  // the Persian header, as the window writes the caption
                        // (blank runs and the trailing ":" dropped); empty: none
   std::string_view holds;    // what it holds, in a few English words
   std::string_view accepts;  // what a cell may hold
 };
 
-/// Every column a roster may have, in the control table's order.
+/// Every column a roster may have: the personnel number, then the controls
+/// in the control table's order.
 const std::vector<RosterColumn>& rosterColumns();
 
 /// The column a header names, if any.
@@ -48,8 +58,8 @@ const RosterColumn* columnByHeader(std::string_view header);
 /// first).
 std::vector<std::string> nearestHeaders(std::string_view header, std::size_t count);
 
-/// The header the row messages use for the control's column: its Persian
-/// header, or its name when it has none.
+/// The header the row messages use for the control's column (or the
+/// personnel number's): its Persian header, or its name when it has none.
 std::string_view messageHeader(calc::Control c);
 
 /// The table of columns as Markdown: control name, Persian header, what it

@@ -1,4 +1,7 @@
-// vestara-batch [--base FILE] [--out FILE] [--pdf DIR [--jobs N]] ROSTER.csv
+// vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details] [--jobs N]] ROSTER.csv
+// vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details] [--jobs N]] ROSTER.csv
+// vestara-batch --db FILE --next-year Y Y2 --base FILE [--out FILE]
+// vestara-batch --db FILE --year Y --export-roster OUT.csv
 // vestara-batch --help | --version
 // vestara-batch --columns
 #include <CLI/CLI.hpp>
@@ -10,6 +13,7 @@
 
 #include "batch.h"
 #include "columns.h"
+#include "records_run.h"
 #include "summary.h"
 #if VESTARA_BATCH_PDF
 #include "batch/batch_pdf.h"
@@ -37,9 +41,14 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "results file, CSV or, named *.xlsx, an Excel workbook (default: standard output)");
   bool excel = false;
   app.add_flag("--excel", excel, "CSV for spreadsheet programs: starts with a UTF-8 byte-order mark");
+  std::string explain;
+  app.add_option("--explain", explain, "file for every row's worked lines, as JSON Lines");
 #if VESTARA_BATCH_PDF
   std::string pdfDir;
-  auto* pdfOption = app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  CLI::Option* pdfOption =
+      app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
+  bool details = false;
+  app.add_flag("--details", details, "add the pages of worked lines to every PDF")->needs(pdfOption);
   int jobs = vestara::report::defaultPdfJobs();
   app.add_option("--jobs", jobs, "threads that make the PDFs (default: one per core)")
       ->check(CLI::Range(1, 1024))
@@ -49,6 +58,16 @@ int main(int argc, char** argv) {
   app.add_option("--encoding", encoding,
                  "the roster's encoding, e.g. WINDOWS-1256 or UTF-16LE (default: from a byte-order mark, "
                  "else UTF-8 when the file is valid UTF-8, else WINDOWS-1256)");
+  std::string db;
+  int year = 0;
+  std::vector<int> nextYear;
+  std::string exportRoster;
+  app.add_option("--db", db, "records file: store the decrees there (created when missing)");
+  app.add_option("--year", year, "with --db: the year the roster's decrees belong to");
+  app.add_option("--next-year", nextYear, "with --db and --base: make year Y2's decrees from year Y's")
+      ->expected(2)
+      ->type_name("Y Y2");
+  app.add_option("--export-roster", exportRoster, "with --db and --year: write the year's decrees as a roster");
   bool listColumns = false;
   app.add_flag("--columns", listColumns, "print the table of the roster's columns and what they accept");
   app.add_option("ROSTER", roster, "roster CSV with a header row of column names (see --columns)");
@@ -67,14 +86,24 @@ int main(int argc, char** argv) {
     std::cout << vestara::batch::columnsTable();
     return std::cout.flush() ? vestara::batch::kAllOk : vestara::batch::kCannotRun;
   }
-  if (roster.empty()) {
-    std::cerr << "vestara-batch: ROSTER is required (see --help)\n";
+  const bool records = app.count("--db") != 0;
+  const bool makeNext = app.count("--next-year") != 0;
+  const bool exporting = app.count("--export-roster") != 0;
+  const char* misuse = nullptr;
+  if (!records && (app.count("--year") != 0 || makeNext || exporting)) misuse = "--year, --next-year and --export-roster need --db";
+  else if (records && makeNext == (app.count("--year") != 0)) misuse = "--db needs either --year or --next-year";
+  else if (makeNext && exporting) misuse = "--export-roster goes with --year, not --next-year";
+  else if ((makeNext || exporting) && !roster.empty()) misuse = "--next-year and --export-roster read no roster";
+  else if (!makeNext && !exporting && roster.empty()) misuse = "ROSTER is required";
+  if (misuse != nullptr) {
+    std::cerr << "vestara-batch: " << misuse << " (see --help)\n";
     return vestara::batch::kCannotRun;
   }
 
   vestara::batch::Options options;
   if (app.count("--base") != 0) options.base = base;
   if (app.count("--out") != 0) options.out = out;
+  if (app.count("--explain") != 0) options.explain = explain;
   options.roster = roster;
   options.encoding = encoding;
   options.excel = excel;
@@ -91,11 +120,23 @@ int main(int argc, char** argv) {
       return vestara::batch::kCannotRun;
     }
     options.onRow = pdf->hook();
+    pdf->setDetails(details);
+    options.traced = details;
   }
 #endif
   vestara::batch::RunSummary summary;
   options.onRow = summary.counting(std::move(options.onRow));
-  int status = vestara::batch::run(options, stdout, reason);
+  int status;
+  if (records) {
+    vestara::batch::RecordsOptions ro;
+    ro.db = db;
+    ro.year = makeNext ? nextYear[0] : year;
+    if (makeNext) ro.nextYear = nextYear[1];
+    if (exporting) ro.exportRoster = exportRoster;
+    status = vestara::batch::runRecords(options, ro, stdout, reason);
+  } else {
+    status = vestara::batch::run(options, stdout, reason);
+  }
 #if VESTARA_BATCH_PDF
   if (pdf) {
     // Every PDF on disk and the progress line ended before anything more is said.
@@ -108,8 +149,8 @@ int main(int argc, char** argv) {
 #endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
   // Every run that read rows, or could have, ends with its summary; a run
-  // that could not start says only why.
-  if (status != vestara::batch::kCannotRun || summary.computed() + summary.failed() > 0) {
+  // that could not start says only why, and an export computes no rows.
+  if (!exporting && (status != vestara::batch::kCannotRun || summary.computed() + summary.failed() > 0)) {
     std::cerr << "vestara-batch: " << summary.line() << '\n';
   }
   return status;

@@ -249,9 +249,15 @@ std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::st
                                          " name the same input";
       return std::nullopt;
     }
+    if (column->control == kPersonnelNoControl) cols.personnelNo_ = cols.columns_.size();
     cols.columns_.push_back(column->control);
   }
   return cols;
+}
+
+std::string RosterColumns::personnelNo(const std::vector<std::string>& cells) const {
+  if (!personnelNo_ || *personnelNo_ >= cells.size()) return {};
+  return cells[*personnelNo_];
 }
 
 std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& cells,
@@ -263,6 +269,7 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
   bool adjustmentTicked = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Control c = columns_[i];
+    if (c == kPersonnelNoControl) continue;  // the personnel number sets no control
     const std::string& cell = cells[i];
     switch (calc::controlKind(c)) {
       case ControlKind::BaseDataEdit:

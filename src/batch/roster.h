@@ -12,6 +12,7 @@
 
 #include "calc/controls.h"
 #include "calc/pass.h"
+#include "columns.h"
 
 namespace vestara::batch {
 
@@ -54,8 +55,8 @@ std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord,
 /// What each column of the roster sets.
 class RosterColumns {
  public:
-  /// Checks the header: every name a known control that a clerk can set,
-  /// none twice.
+  /// Checks the header: every name a known control that a clerk can set or
+  /// `PersonnelNo`, none twice.
   static std::optional<RosterColumns> fromHeader(const std::vector<std::string>& header,
                                                  RosterError& error);
 
@@ -74,8 +75,14 @@ class RosterColumns {
 
   std::size_t size() const { return columns_.size(); }
 
+  bool hasPersonnelNo() const { return personnelNo_.has_value(); }
+  /// The row's personnel number ("" when the roster has no such column or
+  /// the row is short of it).
+  std::string personnelNo(const std::vector<std::string>& cells) const;
+
  private:
-  std::vector<calc::Control> columns_;
+  std::vector<calc::Control> columns_;  // kPersonnelNoControl for the PersonnelNo column
+  std::optional<std::size_t> personnelNo_;
 };
 
 }  // namespace vestara::batch

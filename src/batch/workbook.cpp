@@ -57,7 +57,7 @@ constexpr std::array<std::string_view, 37> kCaptions = {
 };
 
 constexpr lxw_row_t kHeaderRow = 0;
-constexpr lxw_col_t kFirstComponent = 4;  // row, name, status, message, then the components
+constexpr lxw_col_t kFirstComponent = 5;  // row, personnel number, name, status, message, then the components
 constexpr lxw_col_t kTotalColumn = kFirstComponent + 37;
 
 }  // namespace
@@ -141,12 +141,13 @@ std::unique_ptr<Workbook> Workbook::start(const fs::path& target, const std::opt
   worksheet_right_to_left(decrees);
   worksheet_freeze_panes(decrees, 1, 0);
   worksheet_set_column(decrees, 0, 0, 6, nullptr);
-  worksheet_set_column(decrees, 1, 1, 28, nullptr);
-  worksheet_set_column(decrees, 2, 2, 11, nullptr);
-  worksheet_set_column(decrees, 3, 3, 45, nullptr);
+  worksheet_set_column(decrees, 1, 1, 14, nullptr);
+  worksheet_set_column(decrees, 2, 2, 28, nullptr);
+  worksheet_set_column(decrees, 3, 3, 11, nullptr);
+  worksheet_set_column(decrees, 4, 4, 45, nullptr);
   worksheet_set_column(decrees, kFirstComponent, kTotalColumn, 16, nullptr);
   worksheet_set_row(decrees, kHeaderRow, 45, nullptr);
-  const char* const first[] = {"ردیف", "نام و نام خانوادگی پرسنل", "وضعیت", "پیام"};
+  const char* const first[] = {"ردیف", "شماره پرسنلی", "نام و نام خانوادگی پرسنل", "وضعیت", "پیام"};
   for (lxw_col_t c = 0; c < kFirstComponent; ++c) worksheet_write_string(decrees, kHeaderRow, c, first[c], impl->header);
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     worksheet_write_string(decrees, kHeaderRow, static_cast<lxw_col_t>(kFirstComponent + i),
@@ -181,9 +182,11 @@ std::optional<std::string> Workbook::add(const RowOutcome& outcome) {
   lxw_format* shade = outcome.ok ? nullptr : w.failed;
   lxw_worksheet* ws = w.decrees;
   if (auto e = w.check(worksheet_write_number(ws, r, 0, static_cast<double>(outcome.row), shade))) return e;
-  worksheet_write_string(ws, r, 1, outcome.name.c_str(), shade);
-  worksheet_write_string(ws, r, 2, outcome.ok ? "محاسبه شد" : "خطا", shade);
-  worksheet_write_string(ws, r, 3, outcome.message.c_str(), shade);
+  // The personnel number stays text: "00123" is not 123.
+  worksheet_write_string(ws, r, 1, outcome.personnelNo.c_str(), shade);
+  worksheet_write_string(ws, r, 2, outcome.name.c_str(), shade);
+  worksheet_write_string(ws, r, 3, outcome.ok ? "محاسبه شد" : "خطا", shade);
+  worksheet_write_string(ws, r, 4, outcome.message.c_str(), shade);
   if (!outcome.ok) {
     for (lxw_col_t c = kFirstComponent; c <= kTotalColumn; ++c) worksheet_write_blank(ws, r, c, shade);
     return std::nullopt;

@@ -1,6 +1,7 @@
 // The results as an Excel workbook (libxlsxwriter): a right-to-left sheet
 // «احکام» with a frozen header row of Persian captions, one row per roster
-// row with the components and the total as numbers shown "#,##0", error rows
+// row (its number, the personnel number as text, the name, status and
+// message) with the components and the total as numbers shown "#,##0", error rows
 // shaded with their message; a second sheet «اطلاعات پایه» with the base
 // data the run used.
 //

@@ -66,17 +66,19 @@ bool allFinite(const State& s) {
 
 }  // namespace
 
-Outcome runPass(State& state, Controls& controls) {
+Outcome runPass(State& state, Controls& controls, Trace* trace) {
   using namespace detail;
   const Reader in(controls);
+  const Recorder r(trace);
+  if (trace) trace->clear();
   try {
     readInputs(state, in);
-    computeSeniority(state, in);
-    computeIncentive(state, in);
-    computeSalaryAndAttraction(state, in);
-    computeConditions(state, in);
-    computeSpecialAllowances(state, in);
-    computeTotal(state, in);
+    computeSeniority(state, in, r);
+    computeIncentive(state, in, r);
+    computeSalaryAndAttraction(state, in, r);
+    computeConditions(state, in, r);
+    computeSpecialAllowances(state, in, r);
+    computeTotal(state, in, r);
   } catch (const PassStopped& stopped) {
     return stopped.outcome;
   }
@@ -84,6 +86,7 @@ Outcome runPass(State& state, Controls& controls) {
   // is meaningless, so nothing infinite is left in the state to be shown.
   if (!allFinite(state)) {
     state.reset();
+    if (trace) trace->clear();
     return Outcome{Stop::Overflow, kOverflowMessage, Control::Edit11};
   }
   return Outcome{};

@@ -23,6 +23,7 @@
 
 #include "controls.h"
 #include "state.h"
+#include "trace.h"
 
 namespace vestara::calc {
 
@@ -44,7 +45,10 @@ struct Outcome {
 };
 
 /// Runs the pass over `controls` into `state`. Never throws for bad input.
-Outcome runPass(State& state, Controls& controls);
+/// With a `trace`, also records every step of the calculation there (it is
+/// emptied first); a pass that stops early leaves the steps done until then,
+/// one that overflows leaves none.
+Outcome runPass(State& state, Controls& controls, Trace* trace = nullptr);
 
 /// Message when the incentive groups reach below group 1 or above group 20.
 extern const char* const kIncentiveRangeMessage;

@@ -41,4 +41,37 @@ std::vector<ShownValue> shownResults(const State& s, bool mokhasesMode) {
   return out;
 }
 
+std::string_view shownPart(Control c, bool mokhasesMode) {
+  switch (c) {
+    case Control::E1: return "Mabna";
+    case Control::E2: return "San";
+    case Control::E4: return "Fsh";
+    case Control::E7: return "Th";
+    case Control::E10: return "TKK";
+    case Control::E11: return "TXX";
+    case Control::E12: return "FM";
+    case Control::E6: return "X1";
+    case Control::E14: return "TK";
+    case Control::EMaskan: return "Maskan";
+    case Control::EE5: return "Fj";
+    case Control::EE8: return "Fv";
+    case Control::EE9: return mokhasesMode ? "FMA" : "Makh";
+    case Control::Edit23: return "Mahal";
+    case Control::Edit21: return "Tarmim";
+    case Control::Edit56: return "Sanavat2";
+    case Control::Edit20: return "Sakhti";
+    case Control::Edit4: return "MMT";
+    case Control::Edit22: return "Nobat";
+    case Control::Edit25: return "Ashae";
+    case Control::Edit16: return "AboHava";
+    case Control::Edit18: return "Isar";
+    case Control::Edit37: return "Mantage";
+    case Control::Edit32: return "TTashvigi";
+    case Control::Edit45: return "Mahrum";
+    case Control::Edit38: return "Barjastegi";
+    case Control::E16: return "Koll";
+    default: return {};
+  }
+}
+
 }  // namespace vestara::calc

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls.h"
@@ -20,5 +21,10 @@ struct ShownValue {
 
 /// `mokhasesMode`: the "مخصوص" allowance mode is selected (`RadioButton2`).
 std::vector<ShownValue> shownResults(const State& s, bool mokhasesMode);
+
+/// The component a result control shows, as the worked lines name it
+/// (trace.h): "Fsh" for `E4`, "Koll" for the total `E16`, the attraction
+/// allowance "Fj" for `EE5`; empty for a control that is not a result.
+std::string_view shownPart(Control c, bool mokhasesMode);
 
 }  // namespace vestara::calc

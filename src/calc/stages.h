@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "pass.h"
 #include "state.h"
+#include "trace_build.h"
 
 namespace vestara::calc::detail {
 
@@ -36,12 +37,14 @@ class Reader {
 
 [[noreturn]] void stop(Stop kind, std::string message, Control focus = Control::Edit11);
 
-void readInputs(State& s, const Reader& in);         // reset .. decree inputs
-void computeSeniority(State& s, const Reader& in);   // base salary and seniority
-void computeIncentive(State& s, const Reader& in);   // incentive-group difference
-void computeSalaryAndAttraction(State& s, const Reader& in);  // allowances, first step
-void computeConditions(State& s, const Reader& in);  // condition and welfare allowances
-void computeSpecialAllowances(State& s, const Reader& in);    // allowances, second step
-void computeTotal(State& s, const Reader& in);       // differences, top-up, housing, total
+// The computing stages record their steps through `r`; each tests `r.on()`
+// first, so an untraced pass builds nothing.
+void readInputs(State& s, const Reader& in);  // reset .. decree inputs
+void computeSeniority(State& s, const Reader& in, const Recorder& r);  // base salary and seniority
+void computeIncentive(State& s, const Reader& in, const Recorder& r);  // incentive-group difference
+void computeSalaryAndAttraction(State& s, const Reader& in, const Recorder& r);  // allowances, first step
+void computeConditions(State& s, const Reader& in, const Recorder& r);  // condition and welfare allowances
+void computeSpecialAllowances(State& s, const Reader& in, const Recorder& r);  // allowances, second step
+void computeTotal(State& s, const Reader& in, const Recorder& r);  // differences, top-up, housing, total
 
 }  // namespace vestara::calc::detail

@@ -15,7 +15,7 @@
 namespace vestara::report {
 namespace {
 
-DocumentInfo documentInfo(const ReportPage& page, const DecreeFile& file) {
+DocumentInfo documentInfo(const ReportPage& page, const DecreeFile& file, const DetailsPage* details) {
   const QString vestara = QStringLiteral("Vestara ") + QString::fromStdString(std::string(calc::programVersion()));
   const Label* name = page.label(u"QRLabel17");
   DocumentInfo info;
@@ -25,13 +25,14 @@ DocumentInfo documentInfo(const ReportPage& page, const DecreeFile& file) {
   info.producer = QStringLiteral("Qt ") + QLatin1String(qVersion());
   info.subject = QStringLiteral("گزارش مولفه های حکم کارگزینی");
   info.keywords = QString::fromStdString(file.fingerprint);
+  if (info.keywords.isEmpty() && details) info.keywords = details->fingerprint;
   info.created = file.created.isValid() ? file.created : QDateTime::currentDateTime();
   return info;
 }
 
 }  // namespace
 
-QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file) {
+QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file, const DetailsPage* details) {
   // Made in memory: the caller writes it safely, so a report appears whole
   // or not at all, and an existing one is replaced, never truncated.
   QByteArray bytes;
@@ -45,10 +46,15 @@ QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file) {
     QPainter painter;
     if (!painter.begin(&pdf)) return {};
     paintPage(painter, page);
+    const int detailsPages = details ? detailsPageCount(*details) : 0;
+    for (int i = 0; i < detailsPages; ++i) {
+      if (!pdf.newPage()) return {};
+      paintDetailsPage(painter, *details, i);
+    }
     if (!painter.end()) return {};
   }
   buffer.close();
-  return withDocumentInfo(bytes, documentInfo(page, file));
+  return withDocumentInfo(bytes, documentInfo(page, file, details));
 }
 
 QString writePdfBytes(const QByteArray& bytes, const QString& path) {
@@ -58,8 +64,8 @@ QString writePdfBytes(const QByteArray& bytes, const QString& path) {
   return failure ? QString::fromLocal8Bit(failure->c_str()) : QString();
 }
 
-QString writePdf(const ReportPage& page, const QString& path, const DecreeFile& file) {
-  return writePdfBytes(pdfBytes(page, file), path);
+QString writePdf(const ReportPage& page, const QString& path, const DecreeFile& file, const DetailsPage* details) {
+  return writePdfBytes(pdfBytes(page, file, details), path);
 }
 
 }  // namespace vestara::report

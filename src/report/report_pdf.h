@@ -1,4 +1,5 @@
-// Writing the report's page as a one-page A4 PDF.
+// Writing the report as an A4 PDF: the decree page, and the pages of worked
+// lines when they are asked for.
 #pragma once
 
 #include <QByteArray>
@@ -6,6 +7,7 @@
 #include <QString>
 #include <string>
 
+#include "report/details_page.h"
 #include "report/report_page.h"
 
 namespace vestara::report {
@@ -14,21 +16,26 @@ namespace vestara::report {
 /// («حکم کارگزینی - NAME», the printed name), the subject, the author and
 /// creator (Vestara and its version) come from the page and the program.
 struct DecreeFile {
-  std::string fingerprint;  // calc::decreeFingerprint of the decree: the keywords
+  // calc::decreeFingerprint of the decree: the keywords. Empty: the details
+  // pages' fingerprint when they are written.
+  std::string fingerprint;
   // Invalid: the time the PDF is made. Away from the application's thread,
   // pass a time with a fixed offset from UTC (QDateTime::toOffsetFromUtc):
   // a local time would consult the C library's time-zone state.
   QDateTime created;
 };
 
-/// The page as PDF bytes, with its document information; empty when the
-/// PDF could not be made. Needs a QGuiApplication; may run on any thread.
-QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file = {});
+/// The page as PDF bytes, followed by the pages «ریز محاسبات» when
+/// `details` is given, with its document information; empty when the PDF
+/// could not be made. Needs a QGuiApplication; may run on any thread.
+QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file = {}, const DetailsPage* details = nullptr);
 
-/// Writes `page` to `path`, replacing a file there safely (calc/safe_file.h).
+/// Writes `page`, and the pages «ریز محاسبات» after it when `details` is
+/// given, to `path`, replacing a file there safely (calc/safe_file.h).
 /// Returns an empty string when the file was written, else the reason it was
 /// not. Needs a QGuiApplication.
-QString writePdf(const ReportPage& page, const QString& path, const DecreeFile& file = {});
+QString writePdf(const ReportPage& page, const QString& path, const DecreeFile& file = {},
+                 const DetailsPage* details = nullptr);
 
 /// Writes bytes made by pdfBytes to `path` safely; the result as writePdf's.
 QString writePdfBytes(const QByteArray& bytes, const QString& path);

@@ -38,8 +38,13 @@ TEST(RosterHeaders, NameAControlByItsNameOrItsFoldedCaption) {
       {"گزینه درصد فوق العاده مخصوص", Control::RadioButton2},
       {"درصد فوق العاده خاص", Control::Edit6},
       {"CheckBox1", Control::CheckBox1},
+      // The personnel number, by its name or its Persian header.
+      {"PersonnelNo", kPersonnelNoControl},
+      {"شماره پرسنلی", kPersonnelNoControl},
+      {" شماره‌پرسنلي :", kPersonnelNoControl},
       // Not a column.
       {"edit26", std::nullopt},
+      {"personnelno", std::nullopt},
       {"جمع کل حکم", std::nullopt},  // a result
       {"E16", std::nullopt},
       {"", std::nullopt},
@@ -50,7 +55,7 @@ TEST(RosterHeaders, NameAControlByItsNameOrItsFoldedCaption) {
     const RosterColumn* col = columnByHeader(c.header);
     ASSERT_EQ(col != nullptr, c.control.has_value()) << c.header;
     if (col != nullptr) {
-      EXPECT_EQ(calc::controlName(col->control), calc::controlName(*c.control)) << c.header;
+      EXPECT_EQ(col->control, *c.control) << c.header;
     }
   }
 }
@@ -59,14 +64,20 @@ TEST(RosterHeaders, EverySettableControlHasOneColumnAndNoTwoHeadersFoldAlike) {
   std::set<std::string> seen;
   std::size_t settable = 0;
   for (const calc::ControlInfo& info : calc::controlTable()) settable += calc::isSettable(info.control) ? 1 : 0;
-  EXPECT_EQ(rosterColumns().size(), settable);
+  // The personnel number first, then one column for each control.
+  ASSERT_EQ(rosterColumns().size(), settable + 1);
+  EXPECT_EQ(rosterColumns().front().control, kPersonnelNoControl);
+  EXPECT_EQ(rosterColumns().front().name, kPersonnelNoColumn);
   for (const RosterColumn& col : rosterColumns()) {
-    EXPECT_TRUE(seen.insert(std::string(calc::controlName(col.control))).second);
+    if (col.control != kPersonnelNoControl) {
+      EXPECT_EQ(col.name, calc::controlName(col.control));
+    }
+    EXPECT_TRUE(seen.insert(std::string(col.name)).second) << col.name;
     if (col.control == Control::CheckBox1) {
       EXPECT_EQ(col.header, "");
       continue;
     }
-    ASSERT_FALSE(col.header.empty()) << calc::controlName(col.control);
+    ASSERT_FALSE(col.header.empty()) << col.name;
     EXPECT_TRUE(seen.insert(foldHeader(col.header)).second) << col.header;
     EXPECT_EQ(columnByHeader(col.header), &col) << col.header;
   }

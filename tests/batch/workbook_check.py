@@ -1,7 +1,7 @@
 """The workbook vestara-batch writes, read back with openpyxl and compared
-with the CSV of the same roster: same rows, statuses and messages, the same
-amounts as numbers, right to left, a frozen header, shaded error rows, and
-the base data on a sheet of their own.
+with the CSV of the same roster: same rows, personnel numbers (as text),
+statuses and messages, the same amounts as numbers, right to left, a frozen
+header, shaded error rows, and the base data on a sheet of their own.
 
 usage: workbook_check.py VESTARA_BATCH WORK_DIR
 """
@@ -19,13 +19,14 @@ roster = os.path.join(work, "roster.csv")
 with open(base, "w", encoding="utf-8", newline="") as f:
     f.write("90000\r\n18\r\n104000000\r\n120000000\r\n130000000\r\n9000000\r\n9000000\r\n")
 with open(roster, "w", encoding="utf-8", newline="") as f:
-    f.write("نام و نام خانوادگی پرسنل,گروه مستخدم,نوع بیمه,EHGabl,EAGabl,Edit26,Edit5,Edit7,Edit8,Edit44,Edit12,Edit9,CheckBox11\n")
+    f.write("شماره پرسنلی,نام و نام خانوادگی پرسنل,گروه مستخدم,نوع بیمه,EHGabl,EAGabl,Edit26,Edit5,Edit7,Edit8,Edit44,Edit12,Edit9,CheckBox11\n")
     for i in range(30):
         # Percentages with fractions give amounts that need every digit.
-        f.write(f"کارمند {i},{1 + i % 20},{i % 2},{70000000 + 1234567 * i},{11000000 + 7 * i},{i % 30},"
+        # Numbers with leading zeros: the workbook keeps them as text.
+        f.write(f"{i:05d},کارمند {i},{1 + i % 20},{i % 2},{70000000 + 1234567 * i},{11000000 + 7 * i},{i % 30},"
                 f"{33.3 + i / 7:.4f},{100 - i},{i % 3 * 11.7:.2f},{i % 5},{i % 4},{i % 3},{i % 2}\n")
-    f.write("خطا,10,0,abc,0,5,50,100,0,0,0,0,0\n")
-    f.write("خطا دو,21,0,1,0,5,50,100,0,0,0,0,0\n")
+    f.write("P-1,خطا,10,0,abc,0,5,50,100,0,0,0,0,0\n")
+    f.write(",خطا دو,21,0,1,0,5,50,100,0,0,0,0,0\n")
 
 def run(out):
     r = subprocess.run([exe, "--base", base, "--out", out, roster], capture_output=True)
@@ -46,9 +47,10 @@ sheet = book["احکام"]
 assert sheet.sheet_view.rightToLeft, "the sheet does not read right to left"
 assert sheet.freeze_panes == "A2", sheet.freeze_panes
 cells = list(sheet.iter_rows(values_only=True))
-assert cells[0][:4] == ("ردیف", "نام و نام خانوادگی پرسنل", "وضعیت", "پیام"), cells[0][:4]
-assert cells[0][4] == "ترمیم حقوق" and cells[0][-1] == "جمع کل حکم", (cells[0][4], cells[0][-1])
-assert len(cells[0]) == len(header) == 42
+assert cells[0][:5] == ("ردیف", "شماره پرسنلی", "نام و نام خانوادگی پرسنل", "وضعیت", "پیام"), cells[0][:5]
+assert cells[0][5] == "ترمیم حقوق" and cells[0][-1] == "جمع کل حکم", (cells[0][5], cells[0][-1])
+assert header[:3] == ["row", "PersonnelNo", "Edit1"], header[:3]
+assert len(cells[0]) == len(header) == 43
 assert len(cells) == 1 + len(rows), len(cells)
 
 def exact(text):
@@ -58,26 +60,29 @@ def exact(text):
 compared = 0
 for i, (line, got) in enumerate(zip(rows, cells[1:]), start=2):
     assert got[0] == int(line[0]), (i, got[0], line[0])
-    assert got[1] == line[1], (i, got[1], line[1])
-    assert got[2] == ("محاسبه شد" if line[2] == "ok" else "خطا"), (i, got[2])
-    assert (got[3] or "") == line[3], (i, got[3], line[3])
+    assert (got[1] or "") == line[1], (i, got[1], line[1])
+    assert got[2] == line[2], (i, got[2], line[2])
+    assert got[3] == ("محاسبه شد" if line[3] == "ok" else "خطا"), (i, got[3])
+    assert (got[4] or "") == line[4], (i, got[4], line[4])
     fill = sheet.cell(row=i, column=1).fill.fgColor.rgb
-    if line[2] == "ok":
-        for c in range(4, 41):
+    if line[3] == "ok":
+        for c in range(5, 42):
             assert isinstance(got[c], (int, float)), (i, header[c], got[c])
             assert got[c] == exact(line[c]), (i, header[c], got[c], line[c])
             assert sheet.cell(row=i, column=c + 1).number_format == "#,##0", (i, c)
             compared += 1
         # The total: the exact amount behind the rounded "E16" text.
-        assert got[41] == exact(line[header.index("Koll")]), (i, got[41])
-        assert round(got[41]) == int(line[41].split()[0].replace(",", "")), (i, got[41], line[41])
+        assert got[42] == exact(line[header.index("Koll")]), (i, got[42])
+        assert round(got[42]) == int(line[42].split()[0].replace(",", "")), (i, got[42], line[42])
         assert fill in (None, "00000000"), (i, fill)
     else:
-        assert all(v is None for v in got[4:]), (i, got[4:])
+        assert all(v is None for v in got[5:]), (i, got[5:])
         assert fill.endswith("F8D7DA"), (i, fill)
 assert compared == 30 * 37, compared
 # Some amounts carry fractions: the numbers are not rounded to rials.
-assert any(float(v) != round(float(v)) for line in rows if line[2] == "ok" for v in line[4:41])
+assert any(float(v) != round(float(v)) for line in rows if line[3] == "ok" for v in line[5:42])
+assert [r[1] for r in cells[1:4]] == ["00000", "00001", "00002"], cells[1:4]
+assert cells[31][1] == "P-1" and cells[32][1] is None, (cells[31][1], cells[32][1])
 
 base_sheet = list(book["اطلاعات پایه"].iter_rows(values_only=True))
 assert base_sheet[1] == ("ضریب سال جدید", 90000), base_sheet[1]

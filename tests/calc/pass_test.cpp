@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calc/results.h"
+#include "calc/trace.h"
 
 namespace vestara::calc {
 namespace {
@@ -536,21 +537,26 @@ TEST_F(PassTest, DifferenceAmountIsNeverNegative) {
 
 // A whole decree worked out by hand from the formulas: group 10, coefficient
 // 90,000, two incentive groups, two children, the adjustment allowance.
+// A whole decree with incentive groups, children and the adjustment allowance.
+void typeWholeDecree(Desk& d) {
+  d.set(C::Edit11, "90000");
+  d.set(C::Edit14, "104000000");
+  d.set(C::Edit15, "120000000");
+  d.set(C::Edit17, "130000000");
+  d.set(C::EAele, "9000000");
+  d.set(C::EOlad, "9000000");
+  d.set(C::EHGabl, "72000000");
+  d.set(C::EAGabl, "11000000");
+  d.set(C::Edit8, "35");
+  d.set(C::Edit44, "10");
+  d.set(C::Edit12, "2");
+  d.set(C::Edit9, "2");
+  d.set(C::Edit40, "408600");
+  d.form.setChecked(C::CheckBox11, true);
+}
+
 TEST_F(PassTest, AWholeDecree) {
-  set(C::Edit11, "90000");
-  set(C::Edit14, "104000000");
-  set(C::Edit15, "120000000");
-  set(C::Edit17, "130000000");
-  set(C::EAele, "9000000");
-  set(C::EOlad, "9000000");
-  set(C::EHGabl, "72000000");
-  set(C::EAGabl, "11000000");
-  set(C::Edit8, "35");
-  set(C::Edit44, "10");
-  set(C::Edit12, "2");
-  set(C::Edit9, "2");
-  set(C::Edit40, "408600");
-  form.setChecked(C::CheckBox11, true);
+  typeWholeDecree(*this);
   pressOk();
   EXPECT_EQ(s.TTashvigi, 54432000);
   EXPECT_EQ(s.Fj, 151950000);
@@ -576,6 +582,58 @@ TEST_F(PassTest, AWholeDecree) {
   const State first = s;
   pressOk();
   for (const auto& c : kComponents) EXPECT_EQ(s.*c.field, first.*c.field) << c.name;
+}
+
+// The worked lines of the same decree, checked by hand: 950 points of group
+// 10 at 90,000; seniority 5 % of 72,000,000 + 11,000,000 plus the carried
+// 11,000,000; the minimum-receipt difference below zero; housing 20 % of
+// 525,885,600 added to the total.
+TEST_F(PassTest, AWholeDecreeExplainsEveryAmountWithItsOwnNumbers) {
+  typeWholeDecree(*this);
+  Trace trace;
+  ASSERT_TRUE(runPass(s, form, &trace).ok());
+
+  auto linesOf = [&](std::string_view field) {
+    std::vector<std::string> out;
+    for (const Step& step : trace.steps())
+      if (step.field == field) out.push_back(stepText(step));
+    return out;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(linesOf("Tarmim"), Lines{"ترمیم حقوق = ضریب سال جدید × 3000 = 90,000 × 3000 = 270,000,000"});
+  EXPECT_EQ(linesOf("Mabna"),
+            Lines{"حقوق مبنا = عدد مبنای گروه مستخدم × ضریب سال جدید = 950 × 90,000 = 85,500,000"});
+  EXPECT_EQ(linesOf("Sanavat").front(),
+            "افزایش سنواتی = حقوق مبنا و افزایش سنواتی حکم قبلی × درصد افزایش سنواتی ÷ 100 + "
+            "افزایش سنواتی حکم قبلی = 83,000,000 × 5 ÷ 100 + 11,000,000 = 15,150,000");
+  EXPECT_EQ(linesOf("TTashvigi"),
+            Lines{"تفاوت ناشی از گروه های تشویقی = جمع گروه مستخدم - جمع گروه پایین تر = "
+                  "369,360,000 - 314,928,000 = 54,432,000"});
+  EXPECT_EQ(linesOf("Th"),
+            (Lines{"تفاوت حداقل دریافتی = کمترین حقوق اعلامی در سال جدید - (فوق العاده شغل + "
+                   "فوق العاده برجستگی + حقوق) = 104,000,000 - (42,750,000 + 8,550,000 + "
+                   "100,650,000) = -47,950,000",
+                   "تفاوت حداقل دریافتی = 0؛ حاصل کمتر از صفر بود و صفر منظور شد"}));
+  EXPECT_EQ(linesOf("Isar"),
+            Lines{"فوق العاده ایثارگری = 0؛ «مشمول فوق العاده ایثارگری» زده نشده است"});
+  EXPECT_EQ(linesOf("Olad"),
+            Lines{"كمك هزينه اولاد = مبلغ حق اولاد در سال جدید × تعداد فرزند = 9,000,000 × 2 = 18,000,000"});
+  EXPECT_EQ(linesOf("Maskan").back(),
+            "حق مسکن = حق مسکن × 20 ÷ 100 = 525,885,600 × 20 ÷ 100 = 105,177,120");
+  EXPECT_EQ(linesOf("MMT"), Lines{"تفاوت تطبیق جز 1 = 0؛ جمع از حداقل حقوق و مزایا کمتر نیست"});
+
+  // The total: its 28 terms, then housing on top.
+  const auto koll = linesOf("Koll");
+  ASSERT_EQ(koll.size(), 2u);
+  EXPECT_NE(koll[0].find("= 0 + 270,000,000 + 0 + 0 + 60,780,000 + 0 + 408,600 + 100,650,000 + "
+                         "42,750,000 + 8,550,000 + 0 + 0 + 0 + 0 + 9,000,000 + 18,000,000 + 0 + "
+                         "151,950,000 + 106,365,000 + 0 + 0 + 0 + 0 + 54,432,000 + 0 + 0 + 0 + 0 = "
+                         "822,885,600"),
+            std::string::npos)
+      << koll[0];
+  EXPECT_EQ(koll[1],
+            "جمع کل حکم = جمع کل حکم + حق مسکن = 822,885,600 + 105,177,120 = 928,062,720؛ "
+            "«مبلغ حق مسکن به مجموع حکم اضافه شود» زده شده است");
 }
 
 TEST_F(PassTest, ResultsPanelFollowsTheAllowanceMode) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,14 +16,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 
+#include "calc/fingerprint.h"
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
 #include "ui/about/unita.h"
+#include "report/details_page.h"
+#include "ui/details/details_window.h"
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
 #include "ui/report/unit2.h"
+#include "ui/staff/staff_window.h"
 
 using vestara::calc::Control;
 
@@ -41,6 +47,7 @@ QString fromUtf8(std::string_view text) {
 
 TFMain::TFMain(QWidget* parent) : QWidget(parent) {
   setupForm();
+  details_ = new DetailsWindow(this);
   controls_ = std::make_unique<WindowControls>(
       this, [this](const vestara::calc::BaseDataLines& lines) {
         // The hidden list carries the lines of the last load or save.
@@ -180,6 +187,10 @@ void TFMain::setupBehaviour() {
         clickClears_.push_back(widget);
         break;
     }
+    if (row.kind == vestara::calc::ControlKind::Result) {
+      widget->installEventFilter(this);
+      resultBoxes_.emplace_back(widget, row.control);
+    }
   }
   connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFMain::ComboBox2Change);
   connect(CheckBox4, &QCheckBox::toggled, this, &TFMain::CheckBox4Click);
@@ -193,9 +204,21 @@ void TFMain::setupBehaviour() {
   connect(Button1, &QPushButton::clicked, this, &TFMain::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFMain::Button2Click);
   connect(Ba, &QPushButton::clicked, this, &TFMain::BaClick);
+  connect(StaffButton, &QPushButton::clicked, this, &TFMain::openStaffWindow);
+  auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+  connect(open, &QShortcut::activated, this, &TFMain::openStaffWindow);
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    // A result box opens the worked lines of its amount.
+    for (const auto& [box, control] : resultBoxes_) {
+      if (box == watched) {
+        details_->openAt(vestara::calc::shownPart(control, RadioButton2->isChecked()));
+        break;
+      }
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
       std::find(clickClears_.begin(), clickClears_.end(), watched) != clickClears_.end()) {
@@ -206,6 +229,7 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TFMain::ClearTotal() {
   E16->clear();
+  details_->clear();
   // The open preview's decree is no longer the one shown.
   if (form2_) form2_->markOutOfDate();
 }
@@ -261,10 +285,14 @@ void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,
 // ---- the press -------------------------------------------------------------------
 
 void TFMain::Button1Click() {
-  const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_);
+  const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_, &trace_);
   switch (outcome.stop) {
     case vestara::calc::Stop::None:
       showResults();
+      lastShown_ = Shown{vestara::store::decreeFromPass({}, 0, *controls_, state_, outcome), {}};
+      for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
+        lastShown_->base[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
+      }
       return;
     case vestara::calc::Stop::Check:
       showMessage(this, MessageKind::Notice, fromUtf8(outcome.message));
@@ -279,17 +307,108 @@ void TFMain::Button1Click() {
 }
 
 void TFMain::showResults() {
-  shownState_ = state_;
+  shownTrace_ = trace_;
+  shownFingerprint_ = vestara::calc::decreeFingerprint(*controls_);
+  for (std::size_t i = 0; i < shownBaseData_.size(); ++i) {
+    shownBaseData_[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
+  }
+  showResultsOf(state_);
+  details_->showDecree(trace_);
+}
+
+void TFMain::showResultsOf(const vestara::calc::State& state) {
+  shownState_ = state;
+  // The open preview's decree is no longer the one shown.
   if (form2_) form2_->markOutOfDate();
-  for (const auto& shown : vestara::calc::shownResults(state_, RadioButton2->isChecked())) {
+  for (const auto& shown : vestara::calc::shownResults(state, RadioButton2->isChecked())) {
     controls_->show(shown.control, shown.text, shown.hint);
   }
 }
 
+// ---- the staff window ----------------------------------------------------------------
+
+void TFMain::openStaffWindow() {
+  if (!staff_) {
+    staff_ = std::make_unique<StaffWindow>(*this);
+    staff_->setAttribute(Qt::WA_DeleteOnClose, false);
+    staff_->openRecords(vestara::store::defaultRecordsPath());
+  }
+  staff_->show();
+  staff_->raise();
+  staff_->activateWindow();
+}
+
+void TFMain::setBaseData(const vestara::calc::BaseDataLines& base) {
+  for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
+    controls_->setText(vestara::calc::kBaseDataControls[i], base[i]);
+  }
+}
+
+void TFMain::setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) {
+  const auto controls = vestara::store::inputControls();
+  // The mode and the ticks first: their handlers rewrite percentages and the
+  // adjustment amount, which the stored texts then set as they were.
+  for (std::size_t i = 0; i < controls.size() && i < inputs.size(); ++i) {
+    QWidget* widget = controls_->widget(controls[i]);
+    if (controls[i] == Control::RadioButton2) {
+      (inputs[i] == "1" ? RadioButton2 : RadioButton1)->setChecked(true);
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+      box->setChecked(inputs[i] == "1");
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+      list->setCurrentIndex(std::atoi(inputs[i].c_str()));
+    }
+  }
+  for (std::size_t i = 0; i < controls.size() && i < inputs.size(); ++i) {
+    if (qobject_cast<QLineEdit*>(controls_->widget(controls[i]))) controls_->setText(controls[i], inputs[i]);
+  }
+  Edit1->setText(fromUtf8(name));
+  ClearTotal();
+  raise();
+  activateWindow();
+}
+
+void TFMain::showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
+                              const vestara::store::Decree& decree) {
+  setBaseData(base);
+  setDecreeInputs(name, decree.inputs);
+  if (decree.ok()) showResultsOf(vestara::store::stateOf(decree));
+  // A stored decree keeps its amounts and fingerprint, not the steps that made
+  // them: its worked lines are not recomputed by a program that may differ.
+  shownTrace_.clear();
+  shownFingerprint_ = decree.fingerprint;
+  shownBaseData_ = base;
+  details_->clear();
+  // Nothing here may be changed or computed until the view ends.
+  if (!readOnly_) title_ = windowTitle();
+  readOnly_ = true;
+  GroupBox2->setEnabled(false);
+  for (Control c : vestara::calc::kBaseDataControls) controls_->widget(c)->setEnabled(false);
+  Button1->setEnabled(false);
+  setWindowTitle(title_ + QStringLiteral(" - حکم ذخیره شده سال %1 (فقط خواندنی)").arg(decree.year));
+}
+
+void TFMain::endReadOnly() {
+  if (!readOnly_) return;
+  readOnly_ = false;
+  GroupBox2->setEnabled(true);
+  for (Control c : vestara::calc::kBaseDataControls) controls_->widget(c)->setEnabled(true);
+  Button1->setEnabled(true);
+  setWindowTitle(title_);
+  ClearTotal();
+}
+
+std::optional<CalculatorLink::Shown> TFMain::shownDecree() const {
+  if (!resultsValid() || readOnly_) return std::nullopt;
+  return lastShown_;
+}
+
 void TFMain::Button2Click() {
   if (!form2_) return;
+  // The worked lines go with the report as pages the preview can add.
+  form2_->setDetails(vestara::report::detailsPage(shownTrace_, shownBaseData_, shownFingerprint_,
+                                                  Edit1->text().trimmed(), QDate::currentDate()));
   const vestara::report::FillOutcome outcome =
-      form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_));
+      form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_), shownFingerprint_);
   using Status = vestara::report::FillOutcome::Status;
   if (outcome.status == Status::NoResults) showMessage(this, MessageKind::Notice, outcome.message);
   if (outcome.status == Status::Conversion) showMessage(this, MessageKind::Error, outcome.message);

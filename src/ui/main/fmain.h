@@ -16,10 +16,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "calc/base_data.h"
 #include "calc/state.h"
+#include "ui/staff/calculator_link.h"
+#include "calc/trace.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,11 +33,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class StaffWindow;
+class DetailsWindow;
 class TFormA;
 class TForm2;
 class WindowControls;
 
-class TFMain : public QWidget {
+class TFMain : public QWidget, public CalculatorLink {
   Q_OBJECT
 
  public:
@@ -86,6 +91,18 @@ class TFMain : public QWidget {
   /// The clear total: the shown results no longer belong to the inputs.
   void ClearTotal();
 
+  // ---- the staff window ------------------------------------------------------
+  /// Shows the staff window (Ctrl+O), opening vestara.db in the current
+  /// directory the first time.
+  void openStaffWindow();
+  StaffWindow* staffWindow() const { return staff_.get(); }
+  void setBaseData(const vestara::calc::BaseDataLines& base) override;
+  void setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) override;
+  void showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
+                        const vestara::store::Decree& decree) override;
+  void endReadOnly() override;
+  std::optional<Shown> shownDecree() const override;
+
   // ---- controls -------------------------------------------------------------
   // base data
   QGroupBox* GroupBox3 = nullptr;
@@ -93,6 +110,7 @@ class TFMain : public QWidget {
             *Edit17 = nullptr, *EAele = nullptr, *EOlad = nullptr;
   QListWidget* ListBox1 = nullptr;  // hidden carrier of the info.ini lines
   QPushButton* Ba = nullptr;
+  QPushButton* StaffButton = nullptr;  // opens the staff window
 
   // decree inputs
   QGroupBox* GroupBox2 = nullptr;
@@ -135,6 +153,10 @@ class TFMain : public QWidget {
 
   /// The calculation state of the last press.
   const vestara::calc::State& state() const { return state_; }
+  /// The worked lines of the shown results «ریز محاسبات حکم»: opens at a
+  /// component when its result box is double-clicked, follows every press
+  /// that shows results and empties when the total is cleared.
+  DetailsWindow* detailsWindow() const { return details_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -145,15 +167,24 @@ class TFMain : public QWidget {
   void setupForm();      // the form of fmain.ui and what it cannot say (fmain_form.cpp)
   void setupBehaviour(); // filters and change handling
   void showResults();
+  void showResultsOf(const vestara::calc::State& state);
   void switchAllowanceMode(bool mokhases);
   void setReportCaptions(const QString& percentCaption, int percentLeft,
                          const QString& amountCaption, int amountLeft);
 
   vestara::calc::State state_;
+  vestara::calc::Trace trace_;  // the steps of the last press
+  DetailsWindow* details_ = nullptr;
+  std::vector<std::pair<QWidget*, vestara::calc::Control>> resultBoxes_;  // double-click opens the details
   // The state of the calculation whose results the panel shows: the report
   // reads its seven state amounts from here, so a later press that stopped
   // early (and reset the state) cannot put zeros beside the shown results.
   vestara::calc::State shownState_;
+  // What made the shown results, for the report's pages of worked lines:
+  // the steps, the fingerprint and the base-data texts of that press.
+  vestara::calc::Trace shownTrace_;
+  std::string shownFingerprint_;
+  vestara::calc::BaseDataLines shownBaseData_;
   vestara::calc::BaseDataStore store_;
   std::unique_ptr<WindowControls> controls_;
   std::vector<QWidget*> clickClears_;  // edits a mouse press into blanks the total
@@ -161,4 +192,8 @@ class TFMain : public QWidget {
   TFormA* formA_ = nullptr;
   TForm2* form2_ = nullptr;
   bool shown_ = false;
+  std::unique_ptr<StaffWindow> staff_;
+  std::optional<Shown> lastShown_;  // the decree of the last successful press
+  QString title_;                   // the window title outside the read-only view
+  bool readOnly_ = false;
 };

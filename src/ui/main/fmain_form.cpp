@@ -78,6 +78,7 @@ void TFMain::setupForm() {
   Label61 = ui.Label61; Label62 = ui.Label62; Label64 = ui.Label64; Label65 = ui.Label65;
   Label66 = ui.Label66; Label67 = ui.Label67; Label68 = ui.Label68; Label69 = ui.Label69;
   Label70 = ui.Label70; Label71 = ui.Label71; Edit1 = ui.Edit1; Button2 = ui.Button2;
+  StaffButton = ui.StaffButton;
 
   // Labels take the width of their text at their given left edge, in the
   // font the looks give them.

@@ -1,6 +1,7 @@
 #include "ui/report/report_preview.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -106,6 +107,13 @@ ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWi
   QAction* zoomOut = bar->addAction(QStringLiteral("کوچک نمایی"), this, [this] { setZoom(zoom_ / 1.25); });
   zoomOut->setObjectName(QStringLiteral("zoomOutAction"));
   zoomOut->setShortcut(QKeySequence::ZoomOut);
+  detailsCheck_ = new QCheckBox(QStringLiteral("ریز محاسبات"), bar);
+  detailsCheck_->setObjectName(QStringLiteral("detailsCheck"));
+  detailsCheck_->setToolTip(QStringLiteral("صفحه های ریز محاسبات هر مولفه پس از صفحه حکم"));
+  detailsCheck_->setEnabled(false);
+  connect(detailsCheck_, &QCheckBox::toggled, this, [this] { rerender(); });
+  bar->addWidget(detailsCheck_);
+  bar->addSeparator();
   zoomLabel_ = new QLabel(bar);
   zoomLabel_->setContentsMargins(8, 0, 8, 0);
   bar->addWidget(zoomLabel_);
@@ -184,15 +192,44 @@ void ReportPreview::zoomToPageWidth() {
   setZoom((scroll_->viewport()->width() - 2 * kPaperGap - 4 - bar) / pageW);
 }
 
+void ReportPreview::setDetails(std::optional<DetailsPage> details) {
+  details_ = std::move(details);
+  detailsCheck_->setEnabled(details_.has_value());
+  rerender();
+}
+
+void ReportPreview::setShowDetails(bool on) { detailsCheck_->setChecked(on); }
+
+bool ReportPreview::showsDetails() const { return details_ && detailsCheck_->isChecked(); }
+
+int ReportPreview::pageCount() const { return showsDetails() ? 1 + detailsPageCount(*details_) : 1; }
+
 QSize ReportPreview::pageImageSize() const { return view_->image().size(); }
 
 void ReportPreview::rerender() {
+  const int pages = pageCount();
   const double wanted = pageDpi();
-  const double largest = std::min(kMaxImageWidth / (kPaperWidth / 25.4), kMaxImageHeight / (kPaperHeight / 25.4));
+  // The pages together have no more pixels than one page at the cap.
+  const double largest = std::min(kMaxImageWidth / (kPaperWidth / 25.4), kMaxImageHeight / (kPaperHeight / 25.4)) /
+                         std::sqrt(double(pages));
   const double dpi = std::min(wanted, std::floor(largest));
-  QImage image = renderPage(page_, dpi);
   // A capped image keeps the zoom's size on screen: fewer pixels per point.
-  image.setDevicePixelRatio(devicePixelRatioF() * dpi / wanted);
+  const double ratio = devicePixelRatioF() * dpi / wanted;
+  QImage image = renderPage(page_, dpi);
+  if (pages > 1) {
+    // The pages one under the other, a strip of the background between them.
+    std::vector<QImage> all{std::move(image)};
+    for (int i = 0; i + 1 < pages; ++i) all.push_back(renderDetailsPage(*details_, i, dpi));
+    const int gap = qRound(kPaperGap * ratio);
+    const int step = all[0].height() + gap;
+    QImage stacked(all[0].width(), pages * step - gap, all[0].format());
+    stacked.fill(QColor(128, 128, 128));
+    QPainter p(&stacked);
+    for (std::size_t i = 0; i < all.size(); ++i) p.drawImage(0, int(i) * step, all[i]);
+    p.end();
+    image = std::move(stacked);
+  }
+  image.setDevicePixelRatio(ratio);
   view_->setImage(std::move(image));
   zoomLabel_->setText(QStringLiteral("%1٪").arg(qRound(zoom_ * 100)));
 }
@@ -207,7 +244,7 @@ void ReportPreview::showEvent(QShowEvent* event) {
 
 QString ReportPreview::saveTo(const QString& path) const {
   if (outOfDate_) return kOutOfDate;
-  return writePdf(page_, path, file_);
+  return writePdf(page_, path, file_, showsDetails() ? &*details_ : nullptr);
 }
 
 void ReportPreview::print() {
@@ -229,6 +266,10 @@ void ReportPreview::print() {
     return;
   }
   paintPage(painter, page_);
+  for (int i = 0; i + 1 < pageCount(); ++i) {
+    printer.newPage();
+    paintDetailsPage(painter, *details_, i);
+  }
   painter.end();
 }
 

@@ -7,11 +7,14 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
+#include "report/details_page.h"
 #include "report/report_page.h"
 #include "report/report_pdf.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QScrollArea;
 
@@ -28,6 +31,16 @@ class ReportPreview : public QWidget {
   void setPage(const ReportPage& page, const DecreeFile& file = {});
   const ReportPage& page() const { return page_; }
 
+  /// The pages «ریز محاسبات» of the shown decree; nothing: there are none
+  /// to offer. They are printed and saved only while the check box
+  /// "ریز محاسبات" is ticked; it starts unticked, so the report is the one
+  /// decree page unless asked for.
+  void setDetails(std::optional<DetailsPage> details);
+  void setShowDetails(bool on);
+  bool showsDetails() const;
+  /// Pages printed or saved: 1, or 1 and the details pages.
+  int pageCount() const;
+
   /// Zoom as a share of the page's natural size on screen (1 = 100 %).
   double zoom() const { return zoom_; }
   void setZoom(double zoom);
@@ -38,18 +51,19 @@ class ReportPreview : public QWidget {
   QWidget* pageView() const;
   /// Resolution the page is shown at for the current zoom (device pixels).
   double pageDpi() const;
-  /// The pixels of the page image: those of pageDpi, at most 4096 x 5800
-  /// (the view scales a capped image up).
+  /// The pixels of the image of the pages shown: those of pageDpi, at most
+  /// 4096 x 5800 for the decree page alone; the details pages under it share
+  /// about as many (the view scales a capped image up).
   QSize pageImageSize() const;
 
   /// The main window no longer shows the decree on this page (a new
   /// calculation, or its total cleared): the preview says so and refuses to
-  /// print or save until setPage refills it.
+  /// print or save any of its pages until setPage refills it.
   void setOutOfDate();
   bool isOutOfDate() const { return outOfDate_; }
 
-  /// Writes the page to `path` as PDF; an empty result means success. Out of
-  /// date, it writes nothing and gives the reason.
+  /// Writes the pages shown (pageCount) to `path` as PDF; an empty result
+  /// means success. Out of date, it writes nothing and gives the reason.
   QString saveTo(const QString& path) const;
 
   /// Asks for a printer (and its settings) and prints the page.
@@ -70,6 +84,8 @@ class ReportPreview : public QWidget {
 
   ReportPage page_;
   DecreeFile file_;
+  std::optional<DetailsPage> details_;
+  QCheckBox* detailsCheck_ = nullptr;
   double zoom_ = 1.0;
   bool zoomedOnce_ = false;
   QScrollArea* scroll_ = nullptr;

@@ -14,18 +14,24 @@ void TForm2::setModeCaptions(const vestara::report::ModeCaptions& captions) {
   page_.setModeCaptions(captions);
 }
 
+void TForm2::setDetails(std::optional<vestara::report::DetailsPage> details) {
+  details_ = std::move(details);
+}
+
 void TForm2::markOutOfDate() {
   if (preview_) preview_->setOutOfDate();
 }
 
 vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& controls,
-                                                const vestara::report::ReportAmounts& amounts) {
+                                                const vestara::report::ReportAmounts& amounts,
+                                                const std::string& fingerprint) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
   if (!outcome.ok()) return outcome;
-  // Read after the pass whose results are shown, so the saved PDF can be
-  // matched with the decree's record.
-  const vestara::report::DecreeFile file{vestara::calc::decreeFingerprint(controls), {}};
+  // The saved PDF can be matched with the decree's record.
+  const vestara::report::DecreeFile file{
+      fingerprint.empty() ? vestara::calc::decreeFingerprint(controls) : fingerprint, {}};
   if (preview_ && preview_->isVisible()) {
+    preview_->setDetails(details_);
     preview_->setPage(page_, file);
     preview_->raise();
     preview_->activateWindow();
@@ -35,6 +41,7 @@ vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& c
   if (preview_) preview_->deleteLater();
   // Its own window, parented here so that it goes with the report window.
   preview_ = new vestara::report::ReportPreview(page_, file, this);
+  preview_->setDetails(details_);
   preview_->show();
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -165,6 +166,54 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
   EXPECT_EQ(errText.find('\r'), std::string::npos) << errText;
 }
 
+std::string capture(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  return out;
+}
+
+int pdfPages(const fs::path& pdf) {
+  const std::string info = capture("pdfinfo '" + pdf.string() + "'");
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// --details: every report has the pages of worked lines after the decree
+// page, with the row's name and its fingerprint; without it, one page.
+TEST_F(BatchPdf, DetailsAddTheWorkedLinesPagesToEveryReport) {
+  const std::string roster =
+      "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n"
+      "علی محمدی,12,0,12345678,1500000,5,50,100\n"
+      "b,3,1,1,0,5,50,100\n";
+  EXPECT_EQ(run(roster, dir / "plain"), 0);
+  EXPECT_EQ(pdfPages(dir / "plain" / "0001-علی_محمدی.pdf"), 1);
+  EXPECT_EQ(run(roster, dir / "details", "--details"), 0);
+  for (const char* file : {"0001-علی_محمدی.pdf", "0002-b.pdf"}) {
+    EXPECT_GE(pdfPages(dir / "details" / file), 2) << file;
+  }
+  const std::string raw =
+      capture("pdftotext -enc UTF-8 -f 2 '" + (dir / "details" / "0001-علی_محمدی.pdf").string() + "' -");
+  // Presentation forms folded back into the letters that were drawn.
+  const std::string text = QString::fromStdString(raw).normalized(QString::NormalizationForm_KC).toStdString();
+  EXPECT_NE(text.find("علی محمدی"), std::string::npos);
+  // The fingerprint: 64 hexadecimal digits on the last page.
+  std::size_t run = 0, longest = 0;
+  for (char c : text) {
+    run = std::isxdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_GE(longest, 64u);
+
+  // --details means nothing without --pdf: the run does not start.
+  const std::string alone = std::string("'") + VESTARA_BATCH_EXE + "' --details --base '" +
+                            (dir / "base.ini").string() + "' '" + (dir / "roster.csv").string() + "' >'" + (dir / "alone.txt").string() + "' 2>&1";
+  const int status = std::system(alone.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+}
+
 // A second run over the same folder replaces each report whole, keeping its
 // permissions, and leaves no temporary file behind.
 TEST_F(BatchPdf, ARerunReplacesTheReportsWhole) {
@@ -222,6 +271,57 @@ TEST_F(BatchPdf, ParallelRunsWriteWhatASerialRunWrites) {
   // The pages differ from row to row, so equal bytes mean the same page.
   EXPECT_NE(withoutDates(fileBytes(dir / "one" / *files.begin())),
             withoutDates(fileBytes(dir / "one" / *files.rbegin())));
+}
+
+// With --details the pages of worked lines are made on the threads too: two
+// threads give the files one gives, with the same pages, the same text and,
+// but for the dates, the same bytes; each row's pages carry its own name and
+// fingerprint, letter for letter.
+TEST_F(BatchPdf, DetailsOnTwoThreadsAsOnOne) {
+  std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,RadioButton2,Edit10\n";
+  const char* names[] = {"رضایی پیمانکار", "پرویز چگینی", "حسینی\u200Cنژاد ژیلا", "Jean-Luc"};
+  for (int i = 0; i < 24; ++i) {
+    const bool fails = i == 7;
+    roster += std::string(names[i % 4]) + " " + std::to_string(i) + "," + (fails ? "" : std::to_string(3 + i % 18)) +
+              "," + std::to_string(i % 2) + "," + std::to_string(40000000 + i * 1000) + "," +
+              std::to_string(3000000 + i * 500) + ",5," + std::to_string(30 + i % 40) + ",100," +
+              std::to_string(i % 2) + "," + std::to_string((i / 3) % 2) + ",30\n";
+  }
+  EXPECT_EQ(run(roster, dir / "one", "--details --jobs 1", "QT_HASH_SEED=0"), 1);
+  EXPECT_NE(errors().find("23 rows computed, 1 failed, 23 PDFs written"), std::string::npos) << errors();
+  EXPECT_EQ(run(roster, dir / "two", "--details --jobs 2", "QT_HASH_SEED=0"), 1);
+  EXPECT_NE(errors().find("23 rows computed, 1 failed, 23 PDFs written"), std::string::npos) << errors();
+
+  const std::set<std::string> files = filesUnder(dir / "one");
+  ASSERT_EQ(files.size(), 23u);
+  EXPECT_EQ(filesUnder(dir / "two"), files);
+  const auto text = [](const fs::path& pdf) {
+    const std::string raw = capture("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+    return QString::fromStdString(raw).normalized(QString::NormalizationForm_KC);
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const int pages = pdfPages(dir / "one" / file);
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(pdfPages(dir / "two" / file), pages);
+    const QString serial = text(dir / "one" / file);
+    EXPECT_EQ(text(dir / "two" / file), serial);
+    EXPECT_EQ(withoutDates(fileBytes(dir / "one" / file)), withoutDates(fileBytes(dir / "two" / file)));
+    // The row's own name on its details pages, and its fingerprint both
+    // there and in the keywords.
+    const std::string details = capture("pdftotext -enc UTF-8 -f 2 '" + (dir / "two" / file).string() + "' -");
+    const QString detailsText = QString::fromStdString(details).normalized(QString::NormalizationForm_KC);
+    const std::size_t row = std::stoul(file.substr(0, 4));
+    const QString name = QString::fromUtf8(names[(row - 1) % 4]);
+    for (const QString& word : name.split(u' ')) EXPECT_TRUE(detailsText.contains(word)) << word.toStdString();
+    const std::string info = capture("pdfinfo '" + (dir / "two" / file).string() + "'");
+    const auto at = info.find("Keywords:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string keywords = info.substr(at + 9, info.find('\n', at) - at - 9);
+    const std::string fingerprint = keywords.substr(keywords.find_first_not_of(' '));
+    EXPECT_EQ(fingerprint.size(), 64u);
+    EXPECT_TRUE(detailsText.contains(QString::fromStdString(fingerprint)));
+  }
 }
 
 // A PDF that cannot be written ends the run with its reason, however many

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -234,6 +235,9 @@ class ReportWindowTest : public QObject, private WindowSession {
       QCOMPARE(save->isEnabled(), current);
     };
     checkCurrent(true);
+    // The pages of worked lines go with the decree page: refused with it.
+    preview->setShowDetails(true);
+    QVERIFY(preview->showsDetails() && preview->pageCount() > 1);
     const QString oldTotal = preview->page().label(u"QRLabel73")->text;
     const QString path = dir_->filePath(QStringLiteral("stale.pdf"));
 
@@ -271,7 +275,14 @@ class ReportWindowTest : public QObject, private WindowSession {
     QCOMPARE(preview->page().label(u"QRLabel73")->text, w.E16->text());
     QVERIFY(preview->page().label(u"QRLabel73")->text != oldTotal);
     QCOMPARE(preview->saveTo(path), QString());
-    QVERIFY(QFile::exists(path));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    // Still ticked: the refilled decree's page and its own worked lines.
+    QVERIFY(preview->showsDetails());
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+             preview->pageCount());
+    QVERIFY(preview->pageCount() > 1);
   }
 
   // A press that stops at a message leaves the earlier total shown and the
@@ -459,19 +470,30 @@ class ReportWindowTest : public QObject, private WindowSession {
     w.Button2->click();
     QCOMPARE(previews().size(), 1);
     ReportPreview* preview = previews().first();
-    for (double zoom : {0.5, 1.0, 4.0, 10.0}) {
-      preview->setZoom(zoom);
-      const QSize pixels = preview->pageImageSize();
-      QVERIFY2(pixels.width() <= 4096 && pixels.height() <= 5800,
-               qPrintable(QStringLiteral("%1x%2 at zoom %3").arg(pixels.width()).arg(pixels.height()).arg(zoom)));
-      const double wanted = preview->pageDpi();
-      const double wantedWidth = 210 / 25.4 * wanted;
-      if (wantedWidth > 4096) QVERIFY(pixels.width() < wantedWidth - 100);
-      else QVERIFY(qAbs(pixels.width() - wantedWidth) <= 1);
-      // On screen the sheet has the zoom's size either way.
-      const double logical = 210 / 25.4 * 96 * preview->zoom();
-      QVERIFY2(qAbs(preview->pageView()->width() - 24 - logical) <= 2,
-               qPrintable(QStringLiteral("%1 vs %2").arg(preview->pageView()->width() - 24).arg(logical)));
+    for (bool details : {false, true}) {
+      // With the worked lines the pages stand one under the other and share
+      // the pixels of one capped page.
+      preview->setShowDetails(details);
+      QCOMPARE(preview->pageCount() > 1, details);
+      const int pages = preview->pageCount();
+      for (double zoom : {0.5, 1.0, 4.0, 10.0}) {
+        preview->setZoom(zoom);
+        const QSize pixels = preview->pageImageSize();
+        const QString seen =
+            QStringLiteral("%1x%2 at zoom %3, %4 pages").arg(pixels.width()).arg(pixels.height()).arg(zoom).arg(pages);
+        QVERIFY2(pixels.width() <= 4096, qPrintable(seen));
+        if (!details) QVERIFY2(pixels.height() <= 5800, qPrintable(seen));
+        QVERIFY2(double(pixels.width()) * pixels.height() <= 4096.0 * 5800 * 1.02, qPrintable(seen));
+        const double wanted = preview->pageDpi();
+        const double wantedWidth = 210 / 25.4 * wanted;
+        const double capWidth = 4096 / std::sqrt(double(pages));
+        if (wantedWidth > capWidth) QVERIFY2(pixels.width() < wantedWidth - 100, qPrintable(seen));
+        else QVERIFY2(qAbs(pixels.width() - wantedWidth) <= 1, qPrintable(seen));
+        // On screen the sheet has the zoom's size either way.
+        const double logical = 210 / 25.4 * 96 * preview->zoom();
+        QVERIFY2(qAbs(preview->pageView()->width() - 24 - logical) <= 2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(preview->pageView()->width() - 24).arg(logical)));
+      }
     }
   }
 

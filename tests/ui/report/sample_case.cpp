@@ -33,7 +33,7 @@ Case run(bool mokhases) {
     k.setText(Control::Edit6, "0");
     k.setText(Control::Edit10, "35");
   }
-  if (!calc::runPass(c.state, k).ok()) throw std::logic_error("the sample case does not calculate");
+  if (!calc::runPass(c.state, k, &c.trace).ok()) throw std::logic_error("the sample case does not calculate");
   return c;
 }
 

@@ -7,6 +7,7 @@
 
 #include "calc/controls.h"
 #include "calc/state.h"
+#include "calc/trace.h"
 #include "report/report_page.h"
 
 namespace vestara::report::sample {
@@ -16,6 +17,7 @@ inline const std::string kName = "علی محمدی";
 struct Case {
   calc::PlainControls controls;  // after the pass
   calc::State state;
+  calc::Trace trace;  // the pass's worked lines
 };
 
 /// Runs the pass; `mokhases` selects the "مخصوص" allowance at 35 %.

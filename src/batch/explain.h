@@ -1,0 +1,44 @@
+// --explain: every roster row's worked lines as JSON Lines, one object per
+// row in roster order:
+//   {"row": 1, "status": "ok", "fingerprint": "3f…", "steps": [
+//     {"field": "Fsh", "text": "فوق العاده شغل = …", "value": 42750000}, …]}
+// `value` is the exact double the pass stored, as the shortest text that
+// reads back to it; every component has a step and the last step of each
+// field holds its final value. A row that did not calculate has
+// "status": "error", its "message" and no steps. `fingerprint` is the
+// decree's fingerprint over the row's inputs and base data.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "batch.h"
+#include "calc/safe_file.h"
+
+namespace vestara::batch {
+
+/// The JSON line of one row, without its line break.
+std::string explainLine(const RowOutcome& row, const std::string& message);
+
+/// The file of a run. It appears under its name only when the run
+/// completes (a device or FIFO is written as the rows come).
+class ExplainFile {
+ public:
+  /// Starts the file; returns the reason when it cannot be created.
+  std::optional<std::string> open(const std::filesystem::path& path);
+  /// Writes one row; returns the reason when the write failed.
+  std::optional<std::string> add(const RowOutcome& row, const std::string& message);
+  /// Makes the file whole under its name.
+  std::optional<std::string> commit();
+
+ private:
+  calc::SafeFileWriter writer_;
+  std::filesystem::path path_;
+};
+
+/// JSON string contents: quotes, backslashes and control characters escaped,
+/// everything else (UTF-8 included) as it is.
+void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace vestara::batch

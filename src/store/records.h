@@ -1,0 +1,147 @@
+// The records file: one SQLite database holding the staff, each year's base
+// data and every decree ever saved.
+//
+// A saved decree is never changed: a correction is a new decree for the same
+// employee and year that supersedes the earlier one, and the history keeps
+// both. The current decree of an employee and year is the one no other
+// decree supersedes. Every change runs in a transaction.
+//
+// Opening checks the file read-only first and refuses, leaving it as it was,
+// a file that is not a Vestara records file, one made by a newer version,
+// or a damaged one. Only then is it opened for writing and brought to the
+// current schema.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/controls.h"
+#include "decree.h"
+#include "sqlite.h"
+
+namespace vestara::store {
+
+/// `vestara.db` in the current directory.
+std::filesystem::path defaultRecordsPath();
+
+struct Employee {
+  std::string number;        // personnel number, the key
+  std::string name;
+  std::string nationalCode;  // empty when not given
+};
+
+/// One row of a year's list: the employee, the current decree and the total
+/// of the employee's current decree of the latest earlier year, if any.
+struct YearEntry {
+  Employee employee;
+  Decree decree;
+  std::optional<double> previousTotal;
+};
+
+/// A failure while reading or writing an open file (a full disk, a lock held
+/// by another program); `what()` is a Persian sentence.
+/// What a year's list shows of an employee, read without the whole decree.
+struct YearSummary {
+  std::string number;
+  std::string name;
+  std::string group;      // `ComboBox2`'s stored index
+  std::string mode;       // `RadioButton2`: "1" for the "مخصوص" mode
+  std::optional<std::string> failure;
+  double total = 0;       // Koll
+  std::string totalText;  // E16
+  std::optional<double> previousTotal;
+};
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Records {
+ public:
+  /// The schema this program writes.
+  static constexpr int kSchemaVersion = 2;
+  /// `PRAGMA application_id` of a Vestara records file ("VSTR").
+  static constexpr std::int32_t kApplicationId = 0x56535452;
+
+  /// Opens the file, creating it when it does not exist or is empty. On a
+  /// refusal returns nothing and `reason` holds one Persian line.
+  /// `schemaUpTo` stops the migrations early (to make older files in tests).
+  static std::unique_ptr<Records> open(const std::filesystem::path& path, std::string& reason,
+                                       int schemaUpTo = kSchemaVersion);
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Employees.
+  /// Adds or updates an employee. Returns the Persian reason when refused
+  /// (no personnel number, a wrong national code).
+  std::optional<std::string> putEmployee(const Employee& employee);
+  std::optional<Employee> employee(std::string_view number);
+
+  // Years.
+  void putYear(int year, const calc::BaseDataLines& base);
+  std::optional<calc::BaseDataLines> yearBase(int year);
+  std::vector<int> years();
+
+  // Decrees.
+  /// Stores a decree as the current one of its employee and year; the one
+  /// that was current is superseded. The employee and year must exist.
+  std::int64_t saveDecree(Decree decree);
+  std::optional<Decree> currentDecree(std::string_view number, int year);
+  /// Every decree of the employee, oldest year first, in saving order.
+  std::vector<Decree> history(std::string_view number);
+  /// The year's current decrees in personnel-number order.
+  void forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry);
+  std::vector<YearEntry> currentDecrees(int year);
+  /// Only the inputs of the year's current decrees, in the same order.
+  void forEachCurrentInputs(int year, const std::function<void(const std::string& number, InputTexts&)>& onEntry);
+  /// The same in brief, for long lists.
+  void forEachSummary(int year, const std::function<void(YearSummary&)>& onEntry);
+  std::int64_t currentCount(int year);
+  /// Removes the employee from the year with all of that year's decrees; an
+  /// employee left with no decree at all is removed too.
+  void removeFromYear(std::string_view number, int year);
+
+  /// Many changes in one transaction, with the statements prepared once.
+  /// Nothing is stored unless `commit()` is called.
+  class Writer {
+   public:
+    explicit Writer(Records& records);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void putYear(int year, const calc::BaseDataLines& base);
+    /// Adds the employee or, when `name` is not empty, renames it.
+    void touchEmployee(std::string_view number, std::string_view name);
+    std::optional<std::string> putEmployee(const Employee& employee);
+    std::int64_t saveDecree(Decree& decree);
+    void commit();
+
+   private:
+    Records& records_;
+    sql::Transaction transaction_;
+  };
+
+ private:
+  Records(const std::filesystem::path& path);
+  friend class Writer;
+  Decree readDecree(const sql::Statement& st, int firstColumn) const;
+  template <typename F>
+  auto guarded(F&& f) -> decltype(f());
+
+  std::filesystem::path path_;
+  std::unique_ptr<sql::Connection> db_;
+  // Prepared once, used by every Writer.
+  std::unique_ptr<sql::Statement> insertDecree_;
+  std::unique_ptr<sql::Statement> findCurrent_;
+  std::unique_ptr<sql::Statement> touchEmployee_;
+};
+
+}  // namespace vestara::store

@@ -1,0 +1,118 @@
+#include "sqlite.h"
+
+namespace vestara::store::sql {
+
+Connection::Connection(const std::filesystem::path& path, Mode mode) {
+  int flags = SQLITE_OPEN_NOMUTEX;
+  switch (mode) {
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+  }
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string what = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw Error(rc, what);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // A second program holding the file gets a few seconds before we give up.
+  sqlite3_busy_timeout(db_, 5000);
+}
+
+Connection::~Connection() { sqlite3_close_v2(db_); }
+
+void Connection::fail(int code) const { throw Error(code, sqlite3_errmsg(db_)); }
+
+void Connection::exec(std::string_view sql) {
+  const std::string s(sql);
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const std::string what = message != nullptr ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    throw Error(rc, what);
+  }
+}
+
+std::int64_t Connection::queryInt(std::string_view sql) {
+  Statement st(*this, sql);
+  return st.step() ? st.integer(0) : 0;
+}
+
+std::string Connection::queryText(std::string_view sql) {
+  Statement st(*this, sql);
+  return st.step() ? st.text(0) : std::string();
+}
+
+Statement::Statement(Connection& db, std::string_view sql) : db_(&db) {
+  const int rc = sqlite3_prepare_v3(db.handle(), sql.data(), static_cast<int>(sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+  if (rc != SQLITE_OK) db.fail(rc);
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::bind(int pos, std::string_view text) {
+  const int rc = sqlite3_bind_text64(stmt_, pos, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc != SQLITE_OK) db_->fail(rc);
+}
+
+void Statement::bind(int pos, double value) {
+  const int rc = sqlite3_bind_double(stmt_, pos, value);
+  if (rc != SQLITE_OK) db_->fail(rc);
+}
+
+void Statement::bind(int pos, std::int64_t value) {
+  const int rc = sqlite3_bind_int64(stmt_, pos, value);
+  if (rc != SQLITE_OK) db_->fail(rc);
+}
+
+void Statement::bindNull(int pos) {
+  const int rc = sqlite3_bind_null(stmt_, pos);
+  if (rc != SQLITE_OK) db_->fail(rc);
+}
+
+bool Statement::step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  sqlite3_reset(stmt_);
+  db_->fail(rc);
+}
+
+void Statement::run() {
+  step();
+  reset();
+}
+
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+std::string Statement::text(int col) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+  if (p == nullptr) return {};
+  return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
+}
+
+Transaction::Transaction(Connection& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+  if (open_) {
+    try {
+      db_.exec("ROLLBACK");
+    } catch (const Error&) {
+      // Nothing left to undo: SQLite already rolled back after the failure.
+    }
+  }
+}
+
+void Transaction::commit() {
+  db_.exec("COMMIT");
+  open_ = false;
+}
+
+}  // namespace vestara::store::sql

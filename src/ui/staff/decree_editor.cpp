@@ -1,0 +1,173 @@
+#include "ui/staff/decree_editor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "calc/window_rules.h"
+
+namespace {
+
+using vestara::calc::Control;
+using vestara::calc::ControlKind;
+
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString caption(const vestara::calc::ControlInfo& row) {
+  QString text = fromUtf8(row.caption).simplified();
+  if (text.endsWith(u':')) text.chop(1);
+  return text.trimmed();
+}
+
+}  // namespace
+
+DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
+                           const vestara::store::Employee& employee,
+                           const std::optional<vestara::store::InputTexts>& inputs, QWidget* parent)
+    : QDialog(parent), year_(year), base_(base) {
+  setWindowTitle(employee.number.empty() ? QStringLiteral("کارمند تازه - سال %1").arg(year)
+                                         : QStringLiteral("حکم سال %1").arg(year));
+  auto* layout = new QVBoxLayout(this);
+  auto* who = new QFormLayout;
+  number_ = new QLineEdit(fromUtf8(employee.number));
+  number_->setObjectName(QStringLiteral("PersonnelNo"));
+  number_->setReadOnly(!employee.number.empty());
+  name_ = new QLineEdit(fromUtf8(employee.name));
+  name_->setObjectName(QStringLiteral("Edit1"));
+  nationalCode_ = new QLineEdit(fromUtf8(employee.nationalCode));
+  nationalCode_->setObjectName(QStringLiteral("NationalCode"));
+  who->addRow(QStringLiteral("شماره پرسنلی"), number_);
+  who->addRow(QStringLiteral("نام و نام خانوادگی"), name_);
+  who->addRow(QStringLiteral("کد ملی"), nationalCode_);
+  layout->addLayout(who);
+
+  // The inputs in two columns, in the control table's order.
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  auto* holder = new QWidget;
+  auto* grid = new QGridLayout(holder);
+  vestara::calc::PlainControls opening;
+  if (inputs) vestara::store::applyInputs(*inputs, opening);
+  int cell = 0;
+  for (Control c : vestara::store::inputControls()) {
+    const auto& row = vestara::calc::controlInfo(c);
+    QWidget* w = nullptr;
+    switch (row.kind) {
+      case ControlKind::CheckBox:
+      case ControlKind::Radio: {
+        auto* box = new QCheckBox(row.kind == ControlKind::Radio
+                                      ? QStringLiteral("فوق العاده مخصوص (به جای خاص)")
+                                      : (caption(row).isEmpty() ? fromUtf8(row.meaning) : caption(row)));
+        box->setChecked(opening.isChecked(c));
+        connect(box, &QCheckBox::toggled, this, [this, c](bool on) {
+          // The window's own behaviour: the adjustment box sets its amount,
+          // the mode holds the other percentage at zero.
+          if (c == Control::CheckBox4) {
+            static_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(Control::Edit40)])
+                ->setText(fromUtf8(vestara::calc::adjustmentText(on)));
+          }
+          if (c == Control::RadioButton2) {
+            const auto& mode = vestara::calc::allowanceMode(on);
+            static_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(mode.heldAtZero)])->setText(QStringLiteral("0"));
+            static_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(mode.percent)])
+                ->setText(fromUtf8(mode.percentOnSwitch));
+          }
+          recompute();
+        });
+        w = box;
+        break;
+      }
+      case ControlKind::Combo: {
+        auto* list = new QComboBox;
+        if (c == Control::ComboBox2) {
+          for (int g = 1; g <= vestara::calc::kGroupCount; ++g) list->addItem(QString::number(g));
+        } else {
+          for (auto fund : vestara::calc::kInsuranceFunds) list->addItem(fromUtf8(fund));
+        }
+        list->setCurrentIndex(opening.selectedIndex(c));
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
+        w = list;
+        break;
+      }
+      default: {
+        auto* edit = new QLineEdit(fromUtf8(opening.text(c)));
+        if (row.maxLength > 0) edit->setMaxLength(row.maxLength);
+        edit->setReadOnly(c == Control::Edit40);  // set by its check box
+        connect(edit, &QLineEdit::textChanged, this, [this] { recompute(); });
+        w = edit;
+        break;
+      }
+    }
+    w->setObjectName(fromUtf8(row.name));
+    widgets_[static_cast<std::size_t>(c)] = w;
+    if (c == Control::CheckBox1) {
+      // Hidden in the main window too: kept as stored, never shown.
+      w->setParent(holder);
+      w->hide();
+      continue;
+    }
+    const int gridRow = cell / 2;
+    const int gridColumn = (cell % 2) * 2;
+    if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::Radio) {
+      grid->addWidget(w, gridRow, gridColumn, 1, 2);
+    } else {
+      auto* label = new QLabel(caption(row));
+      label->setBuddy(w);
+      grid->addWidget(label, gridRow, gridColumn);
+      grid->addWidget(w, gridRow, gridColumn + 1);
+    }
+    ++cell;
+  }
+  area->setWidget(holder);
+  layout->addWidget(area, 1);
+
+  outcome_ = new QLabel;
+  outcome_->setObjectName(QStringLiteral("outcome"));
+  outcome_->setWordWrap(true);
+  layout->addWidget(outcome_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ذخیره"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  resize(900, 640);
+  recompute();
+}
+
+vestara::store::Employee DecreeEditor::employee() const {
+  return {number_->text().trimmed().toStdString(), name_->text().toStdString(), nationalCode_->text().toStdString()};
+}
+
+vestara::store::InputTexts DecreeEditor::inputs() const {
+  vestara::store::InputTexts out;
+  for (Control c : vestara::store::inputControls()) {
+    QWidget* w = widgets_[static_cast<std::size_t>(c)];
+    if (auto* box = qobject_cast<QCheckBox*>(w)) out.emplace_back(box->isChecked() ? "1" : "0");
+    else if (auto* list = qobject_cast<QComboBox*>(w)) out.push_back(std::to_string(list->currentIndex()));
+    else out.push_back(static_cast<QLineEdit*>(w)->text().toStdString());
+  }
+  return out;
+}
+
+void DecreeEditor::recompute() {
+  // Called while the boxes are still being made: wait for the last one.
+  for (Control c : vestara::store::inputControls()) {
+    if (widgets_[static_cast<std::size_t>(c)] == nullptr) return;
+  }
+  decree_ = vestara::store::computeDecree(employee().number, year_, base_, inputs());
+  if (decree_.ok()) {
+    outcome_->setStyleSheet(QString());
+    outcome_->setText(QStringLiteral("جمع کل حکم: ") + fromUtf8(decree_.total));
+  } else {
+    outcome_->setStyleSheet(QStringLiteral("color: rgb(255, 140, 140);"));
+    outcome_->setText(QStringLiteral("حکم محاسبه نمی‌شود: ") + fromUtf8(*decree_.failure));
+  }
+}

@@ -1,0 +1,127 @@
+// The staff window «پرونده کارکنان»: the records file's years, each year's
+// base data and employees, and what a clerk does with them.
+//
+// The window keeps no decree logic of its own: the decrees are computed by
+// the engine (store::computeDecree), kept by store::Records, read from and
+// written to rosters by the batch front end, and printed by the report.
+// Each action has a direct form (the public functions below, which the
+// tests drive) and a button that asks for what it needs first.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "calc/state.h"
+#include "store/records.h"
+#include "ui/staff/calculator_link.h"
+
+class QLineEdit;
+class StaffModel;
+class TForm2;
+namespace Ui {
+class StaffWindow;
+}
+
+class StaffWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit StaffWindow(CalculatorLink& calculator, QWidget* parent = nullptr);
+  ~StaffWindow() override;
+
+  /// Every message and question of the window goes through here; the
+  /// default is a modal box. A question returns the answer.
+  using Prompt = std::function<bool(QWidget* parent, const QString& text, bool question)>;
+  static void setPrompt(Prompt prompt);  // empty: the default boxes
+
+  /// Opens (or creates) the records file; false, after saying why, when it
+  /// was refused.
+  bool openRecords(const std::filesystem::path& path);
+  vestara::store::Records* records() const { return records_.get(); }
+
+  /// Shows the year (creating it with the base data in the boxes when new).
+  void showYear(int year);
+  int year() const { return year_; }
+  vestara::calc::BaseDataLines baseDataInBoxes() const;
+  void setBaseDataInBoxes(const vestara::calc::BaseDataLines& base);
+
+  StaffModel* model() const { return model_; }
+  /// The personnel number in the table's row (the filtered, shown rows).
+  std::string numberAt(int row) const;
+  void selectNumber(const std::string& number);
+  std::optional<std::string> selectedNumber() const;
+
+  // Direct forms of the actions. Each returns a Persian reason when it did
+  // nothing, an empty text when it did.
+  QString saveEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs);
+  QString removeEmployee(const std::string& number);
+  /// Computes every decree of the year again with `base` and shows the
+  /// results in the table, storing nothing (the base-data boxes call it as
+  /// they are typed into).
+  void recomputeYear(const vestara::calc::BaseDataLines& base);
+  /// Stores `base` as the year's and every decree that comes out different
+  /// as a correction.
+  QString saveBaseData(const vestara::calc::BaseDataLines& base);
+  QString openInCalculator(const std::string& number);
+  QString saveFromCalculator();
+  QString makeNextYear(int nextYear, const vestara::calc::BaseDataLines& base);
+  QString importRoster(const std::filesystem::path& path);
+  QString exportRoster(const std::filesystem::path& path);
+  /// Writes the PDF of each listed employee's decree into `dir`; `progress`
+  /// is told each one done and may stop the run by returning false.
+  QString writePdfs(const std::filesystem::path& dir, const std::vector<std::string>& numbers,
+                    const std::function<bool(int done)>& progress = {});
+  /// Opens the report's preview of the employee's decree, named from the record.
+  QString printDecree(const std::string& number);
+  TForm2* reportWindow() const { return report_.get(); }
+  QString showHistoryEntry(const vestara::store::Decree& decree);
+
+  // The buttons.
+  void newYearClicked();
+  void nextYearClicked();
+  void otherFileClicked();
+  void addClicked();
+  void editClicked();
+  void deleteClicked();
+  void historyClicked();
+  void importClicked();
+  void exportClicked();
+  void pdfClicked();
+
+  Ui::StaffWindow* ui() const { return ui_.get(); }
+
+ private:
+  void reloadYears();
+  void reloadTable();
+  void say(const QString& text);
+  bool ask(const QString& text);
+  void editEmployee(const std::optional<std::string>& number);
+  template <typename F>
+  QString guarded(F&& f);
+  struct Printable {
+    vestara::calc::PlainControls controls;  // as the pass left them
+    vestara::calc::State state;
+    std::string name;
+    std::string fingerprint;  // the record's: the PDF's keywords
+  };
+  std::optional<Printable> printable(const std::string& number);
+
+  CalculatorLink& calculator_;
+  std::unique_ptr<Ui::StaffWindow> ui_;
+  std::array<QLineEdit*, 7> baseEdits_{};
+  StaffModel* model_;
+  std::unique_ptr<vestara::store::Records> records_;
+  std::unique_ptr<TForm2> report_;  // the preview of "print"
+  int year_ = 0;
+  // The inputs of the year's current decrees, in the table's full order,
+  // read when the year is first computed again.
+  std::vector<vestara::store::InputTexts> yearInputs_;
+  bool yearInputsRead_ = false;
+  // The employee and year last opened in the calculator.
+  std::optional<std::pair<std::string, int>> pending_;
+};

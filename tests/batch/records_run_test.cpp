@@ -1,0 +1,407 @@
+// vestara-batch with a records file, run as a program.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "store/records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vestara::calc::Control;
+using vestara::store::Records;
+
+const char* const kBase1403 = "90000\n18\n104000000\n120000000\n130000000\n9000000\n9000000\n";
+const char* const kBase1404 = "100000\n18\n104000000\n120000000\n130000000\n9000000\n9000000\n";
+
+std::vector<std::string> splitCsvLine(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cell;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') cell += '"', ++i;
+      else if (c == '"') quoted = false;
+      else cell += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      out.push_back(cell);
+      cell.clear();
+    } else {
+      cell += c;
+    }
+  }
+  out.push_back(cell);
+  return out;
+}
+
+struct Table {
+  std::vector<std::vector<std::string>> rows;
+  std::string cell(std::size_t row, const std::string& column) const {
+    const auto& header = rows.at(0);
+    const auto it = std::find(header.begin(), header.end(), column);
+    EXPECT_NE(it, header.end()) << column;
+    if (it == header.end()) return {};
+    return rows.at(row).at(static_cast<std::size_t>(it - header.begin()));
+  }
+};
+
+Table parse(const std::string& text) {
+  Table t;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    t.rows.push_back(splitCsvLine(line));
+  }
+  return t;
+}
+
+std::string sqlText(const fs::path& db, const std::string& query) {
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt* st = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(h, query.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const auto* p = sqlite3_column_text(st, 0);
+    out = p ? reinterpret_cast<const char*>(p) : "";
+  } else {
+    out = std::string("error: ") + sqlite3_errmsg(h);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return out;
+}
+
+class RecordsRun : public ::testing::Test {
+ protected:
+  RecordsRun() {
+    std::string tmpl = (fs::temp_directory_path() / "vestara-records-run-XXXXXX").string();
+    dir = ::mkdtemp(tmpl.data());
+    write("1403.ini", kBase1403);
+    write("1404.ini", kBase1404);
+  }
+  ~RecordsRun() override { fs::remove_all(dir); }
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  int exec(const std::string& args) {
+    const std::string cmd = "cd '" + dir.string() + "' && " + VESTARA_BATCH_EXE + " " + args + " >out.txt 2>err.txt";
+    const int raw = std::system(cmd.c_str());
+    out = read("out.txt");
+    err = read("err.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  fs::path dir;
+  std::string out, err;
+};
+
+// Two employees worked by hand, listed out of order, and one that fails.
+const char* const kRoster =
+    "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,CheckBox12\n"
+    "205,مریم احمدی,7,1,58000010,7500005,4,40,80,0,0\n"
+    "101,علی رضایی,10,0,72000000,11000000,5,50,100,1,0\n"
+    "300,بی گروه,,0,1,0,5,50,100,0,0\n";
+
+TEST_F(RecordsRun, StoresTheRowsThatComputeAndNamesThemByPersonnelNumber) {
+  write("r.csv", kRoster);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  const Table t = parse(out);
+  ASSERT_EQ(t.rows.size(), 4u);
+  EXPECT_EQ(t.rows[0][0], "row");
+  EXPECT_EQ(t.rows[0][1], "PersonnelNo");
+  EXPECT_EQ(t.rows[0][2], "Edit1");
+  EXPECT_EQ(t.cell(1, "PersonnelNo"), "205");
+  EXPECT_EQ(t.cell(3, "status"), "error");
+
+  std::string reason;
+  auto r = Records::open(dir / "v.db", reason);
+  ASSERT_TRUE(r) << reason;
+  EXPECT_EQ(r->yearBase(1403)->at(0), "90000");
+  const auto year = r->currentDecrees(1403);
+  ASSERT_EQ(year.size(), 2u);  // the failed row is not stored
+  EXPECT_EQ(year[0].employee.number, "101");
+  EXPECT_EQ(year[0].employee.name, "علی رضایی");
+  EXPECT_EQ(year[0].decree.total, t.cell(2, "E16"));
+  EXPECT_EQ(year[1].employee.number, "205");
+  EXPECT_EQ(std::to_string(static_cast<long long>(year[1].decree.component("Mabna"))), t.cell(1, "Mabna"));
+
+  // Run again: every decree is superseded, none changed.
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  EXPECT_EQ(r->currentCount(1403), 2);
+  EXPECT_EQ(r->history("101").size(), 2u);
+}
+
+TEST_F(RecordsRun, NextYearCarriesBaseSalaryAndSeniorityWorkedByHand) {
+  write("r.csv", kRoster);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  ASSERT_EQ(exec("--db v.db --next-year 1403 1404 --base 1404.ini"), 0) << err;
+  const Table t = parse(out);
+  ASSERT_EQ(t.rows.size(), 3u);  // 300 did not compute in 1403
+  EXPECT_EQ(t.rows[0][1], "PersonnelNo");
+  // Personnel-number order.
+  EXPECT_EQ(t.cell(1, "PersonnelNo"), "101");
+  EXPECT_EQ(t.cell(2, "PersonnelNo"), "205");
+  EXPECT_EQ(t.cell(2, "Edit1"), "مریم احمدی");
+
+  // 101, group 10 (base number 950), seniority 5 %:
+  //   1403: Mabna = 950 × 90,000 = 85,500,000
+  //         San   = (72,000,000 + 11,000,000) × 5 / 100 + 11,000,000 = 15,150,000
+  //   1404: EHGabl 85500000, EAGabl 15150000
+  //         Mabna = 950 × 100,000 = 95,000,000
+  //         San   = (85,500,000 + 15,150,000) × 5 / 100 + 15,150,000 = 20,182,500
+  EXPECT_EQ(t.cell(1, "Mabna"), "95000000");
+  EXPECT_EQ(t.cell(1, "San"), "20182500");
+  // 205, group 7 (base number 740), seniority 4 %:
+  //   1403: Mabna = 740 × 90,000 = 66,600,000
+  //         San   = (58,000,010 + 7,500,005) × 4 / 100 + 7,500,005 = 10,120,005.6, printed 10,120,006
+  //   1404: EHGabl 66600000, EAGabl 10120006
+  //         Mabna = 740 × 100,000 = 74,000,000
+  //         San   = (66,600,000 + 10,120,006) × 4 / 100 + 10,120,006 = 13,188,806.24
+  EXPECT_EQ(t.cell(2, "Mabna"), "74000000");
+  EXPECT_EQ(t.cell(2, "San"), "13188806.24");
+
+  std::string reason;
+  auto r = Records::open(dir / "v.db", reason);
+  ASSERT_TRUE(r) << reason;
+  EXPECT_EQ(r->yearBase(1404)->at(0), "100000");
+  const auto d = r->currentDecree("205", 1404);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(vestara::store::inputText(d->inputs, Control::EHGabl), "66600000");
+  EXPECT_EQ(vestara::store::inputText(d->inputs, Control::EAGabl), "10120006");
+  EXPECT_EQ(vestara::store::inputText(d->inputs, Control::Edit5), "40");
+  EXPECT_EQ(vestara::store::inputText(d->inputs, Control::ComboBox3), "1");
+  const auto year = r->currentDecrees(1404);
+  ASSERT_EQ(year.size(), 2u);
+  EXPECT_EQ(year[1].previousTotal, r->currentDecree("205", 1403)->component("Koll"));
+
+  // Without base data, or from a year with nothing in it: nothing is made.
+  EXPECT_EQ(exec("--db v.db --next-year 1404 1405"), 2);
+  EXPECT_EQ(exec("--db v.db --next-year 1399 1400 --base 1404.ini"), 2);
+  EXPECT_NE(err.find("1399"), std::string::npos);
+  EXPECT_EQ(r->years(), (std::vector<int>{1403, 1404}));
+}
+
+TEST_F(RecordsRun, AnExportedYearRecomputesToTheSameTotals) {
+  // Every kind of input: ticks, both lists, the allowance mode, the adjustment.
+  write("r.csv",
+        "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,Edit8,Edit44,Edit12,Edit9,"
+        "CheckBox11,CheckBox13,CheckBox14,CheckBox4,RadioButton2,Edit10,Edit29,Edit28,Edit34,Edit35\n"
+        "1,\"Rezaei, Ali\",10,0,72000000,11000000,5,50,100,35,10,2,2,1,0,0,1,0,,12.5,5,2,150000\n"
+        "2,مریم احمدی,7,1,58000000,7500000,4,40,80,0,0,0,1,1,1,0,0,1,30,0,0,0,0\n"
+        "3,رضا کریمی,14,0,93000000,15200000,5,60,120,40,15,3,0,0,0,1,1,0,,0,0,0,0\n");
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 0) << err;
+  const Table first = parse(out);
+  ASSERT_EQ(exec("--db v.db --year 1403 --export-roster back.csv"), 0) << err;
+  EXPECT_EQ(out, "");
+  const Table exported = parse(read("back.csv"));
+  EXPECT_EQ(exported.rows[0][0], "PersonnelNo");
+  EXPECT_EQ(exported.rows[0][1], "Edit1");
+  EXPECT_EQ(exported.cell(1, "Edit1"), "Rezaei, Ali");
+  EXPECT_EQ(exported.cell(1, "ComboBox2"), "10");
+
+  // Into another file and year, and without any file at all.
+  ASSERT_EQ(exec("--db other.db --year 1500 --base 1403.ini back.csv"), 0) << err;
+  const Table again = parse(out);
+  ASSERT_EQ(exec("--base 1403.ini back.csv"), 0) << err;
+  const Table plain = parse(out);
+  ASSERT_EQ(first.rows.size(), 4u);
+  EXPECT_EQ(again.rows, first.rows);
+  EXPECT_EQ(plain.rows, first.rows);
+
+  EXPECT_EQ(exec("--db v.db --year 1390 --export-roster none.csv"), 2);
+  EXPECT_FALSE(fs::exists(dir / "none.csv"));
+}
+
+TEST_F(RecordsRun, PersonnelNumbersInARosterWithoutTheFile) {
+  write("r.csv",
+        "Edit1,PersonnelNo,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n"
+        "a,11,10,0,1,0,5,50,100\n"
+        "b,,10,0,1,0,5,50,100\n"
+        "c,11,10,0,1,0,5,50,100\n");
+  ASSERT_EQ(exec("--base 1403.ini r.csv"), 1) << err;
+  Table t = parse(out);
+  EXPECT_EQ(t.rows[0][1], "PersonnelNo");
+  EXPECT_EQ(t.cell(1, "status"), "ok");
+  EXPECT_EQ(t.cell(2, "status"), "ok");  // a number is needed only to store the row
+  EXPECT_EQ(t.cell(3, "status"), "error");
+  EXPECT_NE(t.cell(3, "message").find("11"), std::string::npos);
+
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  t = parse(out);
+  EXPECT_EQ(t.cell(2, "status"), "error");
+  EXPECT_NE(t.cell(2, "message").find("شماره پرسنلی"), std::string::npos) << t.cell(2, "message");
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT group_concat(employee) FROM current_decrees"), "11");
+
+  // A roster without the column cannot be stored at all.
+  write("plain.csv", "ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n10,0,1,0,5,50,100\n");
+  EXPECT_EQ(exec("--db v.db --year 1404 --base 1403.ini plain.csv"), 2);
+  EXPECT_NE(err.find("PersonnelNo"), std::string::npos);
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT count(*) FROM years WHERE year = 1404"), "0");
+}
+
+// kRoster as a clerk's spreadsheet exports it: Persian headers (the number
+// under «شماره پرسنلی»), ";" between fields, Persian digits, grouped amounts,
+// «بله»/«خیر», the fund by name, and a trailing row of bare separators.
+const char* const kPersianRoster =
+    "شماره پرسنلی;نام و نام خانوادگی پرسنل;گروه مستخدم;نوع بیمه;حقوق مبنای حکم قبلی;افزایش سنواتی حکم قبلی;"
+    "درصد افزایش سنواتی;درصد فوق العاده شغل;درصد فوق العاده جذب;مرد دارای همسر دائم یا زن سرپرست خانوار;"
+    "مشمول افزایش سنواتی مضاعف\r\n"
+    "۲۰۵;مریم احمدی;۷;تامین اجتماعی;58,000,010;۷٬۵۰۰٬۰۰۵;۴;۴۰;۸۰;خیر;0\r\n"
+    "101;علی رضایی;۱۰;سازمان بازنشستگی;72,000,000;11,000,000;5;50;100;بله;false\r\n"
+    "300;بی گروه;;0;1;0;5;50;100;0;0\r\n"
+    ";;;;;;;;;;\r\n";
+
+TEST_F(RecordsRun, APersianRosterIsStoredAsItsPlainForm) {
+  write("plain.csv", kRoster);
+  write("persian.csv", kPersianRoster);
+  ASSERT_EQ(exec("--db plain.db --year 1403 --base 1403.ini plain.csv"), 1) << err;
+  const Table plain = parse(out);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini persian.csv"), 1) << err;
+  const Table persian = parse(out);
+  // The output is the plain roster's, PersonnelNo after row, except that the
+  // number is the cell as given.
+  ASSERT_EQ(persian.rows.size(), 4u);  // the empty row is no employee
+  EXPECT_EQ(persian.rows[0], plain.rows[0]);
+  EXPECT_EQ(persian.cell(1, "PersonnelNo"), "۲۰۵");
+  for (std::size_t row = 1; row < 4; ++row) {
+    for (const char* column : {"Edit1", "status", "message", "Mabna", "San", "Koll", "E16"}) {
+      EXPECT_EQ(persian.cell(row, column), plain.cell(row, column)) << row << " " << column;
+    }
+  }
+  // The summary line of a records run.
+  EXPECT_NE(err.find("vestara-batch: 2 rows computed, 1 failed"), std::string::npos) << err;
+
+  // Read back: the inputs as the conversions read them, the totals the same.
+  std::string reason;
+  auto r = Records::open(dir / "v.db", reason);
+  auto p = Records::open(dir / "plain.db", reason);
+  ASSERT_TRUE(r && p) << reason;
+  const auto year = r->currentDecrees(1403);
+  ASSERT_EQ(year.size(), 2u);
+  EXPECT_EQ(year[0].employee.number, "101");
+  EXPECT_EQ(year[0].employee.name, "علی رضایی");
+  EXPECT_EQ(year[1].employee.number, "۲۰۵");
+  const auto plain101 = p->currentDecree("101", 1403);
+  const auto plain205 = p->currentDecree("205", 1403);
+  ASSERT_TRUE(plain101 && plain205);
+  EXPECT_EQ(year[0].decree.inputs, plain101->inputs);
+  EXPECT_EQ(year[0].decree.total, plain101->total);
+  EXPECT_EQ(year[1].decree.inputs, plain205->inputs);
+  EXPECT_EQ(year[1].decree.total, plain205->total);
+  EXPECT_EQ(vestara::store::inputText(year[1].decree.inputs, Control::EAGabl), "7500005");
+  EXPECT_EQ(vestara::store::inputText(year[1].decree.inputs, Control::ComboBox3), "1");
+
+  // Next year from it ends with its summary too; the export reads back as a
+  // roster and prints none.
+  // (--encoding speaks of a roster file; next year's inputs are read as made.)
+  ASSERT_EQ(exec("--db v.db --next-year 1403 1404 --base 1404.ini --encoding UTF-16LE"), 0) << err;
+  EXPECT_NE(err.find("vestara-batch: 2 rows computed, 0 failed"), std::string::npos) << err;
+  EXPECT_EQ(parse(out).cell(1, "Edit1"), "علی رضایی");
+  ASSERT_EQ(exec("--db v.db --year 1403 --export-roster back.csv"), 0) << err;
+  EXPECT_EQ(err, "");
+  ASSERT_EQ(exec("--base 1403.ini back.csv"), 0) << err;
+  EXPECT_EQ(parse(out).cell(2, "E16"), persian.cell(1, "E16"));
+
+  // A workbook out stores the same run.
+  ASSERT_EQ(exec("--db book.db --year 1403 --base 1403.ini --out r.xlsx persian.csv"), 1) << err;
+  EXPECT_TRUE(fs::exists(dir / "r.xlsx"));
+  EXPECT_EQ(sqlText(dir / "book.db", "SELECT count(*) FROM current_decrees"), "2");
+}
+
+TEST_F(RecordsRun, ARefusedFileIsOneLineAndStaysAsItWas) {
+  write("r.csv", kRoster);
+  write("notes.db", "not a database at all, just text that is long enough to have a header\n");
+  const std::string before = read("notes.db");
+  EXPECT_EQ(exec("--db notes.db --year 1403 --base 1403.ini r.csv"), 2);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("notes.db"), std::string::npos);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(read("notes.db"), before);
+  EXPECT_FALSE(fs::exists(dir / "notes.db-journal"));
+
+  // Wrong commands never create a file.
+  for (const char* args : {"--db n.db r.csv", "--year 1403 r.csv", "--db n.db --year 1403 --next-year 1 2 r.csv",
+                           "--db n.db --next-year 1403 1404 --base 1404.ini r.csv",
+                           "--db n.db --year 1403 --base missing.ini r.csv"}) {
+    EXPECT_EQ(exec(args), 2) << args;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
+    EXPECT_FALSE(fs::exists(dir / "n.db")) << args;
+  }
+}
+
+// An import killed at any moment leaves the file whole, with the year as it
+// was before the run or as the run made it, never a part of it.
+TEST_F(RecordsRun, AKilledImportLeavesTheYearBeforeOrAfter) {
+  constexpr int kRows = 20000;
+  auto roster = [](const char* jobPercent) {
+    std::string csv = "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+    for (int i = 0; i < kRows; ++i) {
+      csv += std::to_string(100000 + i) + ",n" + std::to_string(i) + "," + std::to_string(1 + i % 20) +
+             ",0,72000000,11000000,5," + jobPercent + ",100\n";
+    }
+    return csv;
+  };
+  write("a.csv", roster("50"));
+  write("b.csv", roster("60"));
+  const fs::path db = dir / "v.db";
+
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini --out out.csv a.csv"), 0) << err;
+  const auto full = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+  std::mt19937 random(20260321);
+  int killedMidway = 0;
+  for (int round = 0; round < 12; ++round) {
+    const char* rosterName = round % 2 == 0 ? "b.csv" : "a.csv";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::chdir(dir.c_str()) != 0) ::_exit(120);
+      const int nul = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(nul, STDOUT_FILENO);
+      ::dup2(nul, STDERR_FILENO);
+      ::execl(VESTARA_BATCH_EXE, VESTARA_BATCH_EXE, "--db", "v.db", "--year", "1403", "--base", "1403.ini", "--out",
+              "out.csv", rosterName, static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+    std::uniform_int_distribution<long> delay(0, full.count() * 5 / 4);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) ++killedMidway;
+
+    EXPECT_EQ(sqlText(db, "PRAGMA integrity_check"), "ok") << "round " << round;
+    const std::string counts =
+        sqlText(db, "SELECT count(*) || ' ' || sum(Edit5 = '50') || ' ' || sum(Edit5 = '60') FROM current_decrees "
+                    "WHERE year = 1403");
+    const std::string n = std::to_string(kRows);
+    EXPECT_TRUE(counts == n + " " + n + " 0" || counts == n + " 0 " + n) << "round " << round << ": " << counts;
+  }
+  EXPECT_GT(killedMidway, 0);
+  std::string reason;
+  EXPECT_TRUE(Records::open(db, reason)) << reason;
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+#include "store/records.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "calc/fingerprint.h"
+#include "calc/text_forms.h"
+#include "store/national_code.h"
+
+namespace vestara::store {
+namespace {
+
+namespace fs = std::filesystem;
+using calc::Control;
+
+const calc::BaseDataLines kBase = {"90000", "18", "104000000", "120000000", "130000000", "9000000", "9000000"};
+
+// A group-10 employee as a clerk would type one.
+InputTexts sampleInputs(const std::string& jobPercent = "50") {
+  calc::PlainControls c;
+  c.select(Control::ComboBox2, 9);
+  c.select(Control::ComboBox3, 0);
+  c.setText(Control::EHGabl, "72000000");
+  c.setText(Control::EAGabl, "11000000");
+  c.setText(Control::Edit26, "5");
+  c.setText(Control::Edit5, jobPercent);
+  c.setText(Control::Edit7, "100");
+  c.setChecked(Control::CheckBox11, true);
+  return readInputs(c);
+}
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Raw SQL on the file, beside the records layer.
+void rawSql(const fs::path& p, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+class RecordsTest : public ::testing::Test {
+ protected:
+  RecordsTest() {
+    std::string tmpl = (fs::temp_directory_path() / "vestara-records-XXXXXX").string();
+    dir = ::mkdtemp(tmpl.data());
+    path = dir / "vestara.db";
+  }
+  ~RecordsTest() override { fs::remove_all(dir); }
+
+  std::unique_ptr<Records> openOk(int upTo = Records::kSchemaVersion) {
+    std::string reason;
+    auto r = Records::open(path, reason, upTo);
+    EXPECT_TRUE(r) << reason;
+    return r;
+  }
+
+  fs::path dir;
+  fs::path path;
+};
+
+TEST_F(RecordsTest, CorrectionSupersedesAndTheHistoryKeepsBoth) {
+  {
+    auto r = openOk();
+    ASSERT_TRUE(r);
+    r->putYear(1403, kBase);
+    ASSERT_FALSE(r->putEmployee({"101", "علی رضایی", ""}));
+    const Decree first = computeDecree("101", 1403, kBase, sampleInputs("50"));
+    ASSERT_TRUE(first.ok()) << *first.failure;
+    const std::int64_t firstId = r->saveDecree(first);
+    const Decree second = computeDecree("101", 1403, kBase, sampleInputs("60"));
+    const std::int64_t secondId = r->saveDecree(second);
+    EXPECT_NE(firstId, secondId);
+    EXPECT_NE(first.fingerprint, second.fingerprint);
+  }
+  // Reopened: everything as saved, the components bit for bit.
+  auto r = openOk();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->years(), std::vector<int>{1403});
+  EXPECT_EQ(*r->yearBase(1403), kBase);
+  const auto history = r->history("101");
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_FALSE(history[0].supersedes);
+  EXPECT_EQ(history[1].supersedes, history[0].id);
+  EXPECT_EQ(inputText(history[0].inputs, Control::Edit5), "50");
+  EXPECT_EQ(inputText(history[1].inputs, Control::Edit5), "60");
+
+  const auto current = r->currentDecree("101", 1403);
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->id, history[1].id);
+  const Decree again = computeDecree("101", 1403, kBase, current->inputs);
+  EXPECT_EQ(std::memcmp(again.components.data(), current->components.data(), sizeof again.components), 0);
+  EXPECT_EQ(current->total, again.total);
+  EXPECT_EQ(current->fingerprint, again.fingerprint);
+  EXPECT_EQ(current->version, calc::programVersion());
+  EXPECT_EQ(current->madeAt.size(), 20u);  // 2026-03-21T08:30:00Z
+  EXPECT_EQ(current->madeAt.back(), 'Z');
+
+  const auto year = r->currentDecrees(1403);
+  ASSERT_EQ(year.size(), 1u);
+  EXPECT_EQ(year[0].employee.name, "علی رضایی");
+  EXPECT_EQ(year[0].decree.id, current->id);
+}
+
+TEST_F(RecordsTest, ASavedDecreeCannotBeChangedInTheFile) {
+  {
+    auto r = openOk();
+    r->putYear(1403, kBase);
+    r->putEmployee({"101", "x", ""});
+    r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs()));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_NE(sqlite3_exec(db, "UPDATE decrees SET Koll = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  // A decree of an employee the file does not know is refused too.
+  sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+  EXPECT_NE(sqlite3_exec(db, "INSERT INTO decrees(employee, year, made_at, version, fingerprint, E16) "
+                             "SELECT 'nobody', year, made_at, version, fingerprint, E16 FROM decrees",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST_F(RecordsTest, PreviousYearTotalAndRemovalFromAYear) {
+  auto r = openOk();
+  for (int y : {1402, 1403}) r->putYear(y, kBase);
+  for (const char* n : {"101", "102"}) r->putEmployee({n, n, ""});
+  const Decree old = computeDecree("101", 1402, kBase, sampleInputs("40"));
+  r->saveDecree(old);
+  r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs("50")));
+  r->saveDecree(computeDecree("102", 1403, kBase, sampleInputs("50")));
+  auto year = r->currentDecrees(1403);
+  ASSERT_EQ(year.size(), 2u);
+  EXPECT_EQ(year[0].previousTotal, old.component("Koll"));
+  EXPECT_FALSE(year[1].previousTotal);
+
+  r->removeFromYear("102", 1403);
+  EXPECT_EQ(r->currentCount(1403), 1);
+  EXPECT_FALSE(r->employee("102"));  // no decree left anywhere
+  r->removeFromYear("101", 1403);
+  EXPECT_TRUE(r->employee("101"));  // still has 1402's
+  EXPECT_EQ(r->history("101").size(), 1u);
+}
+
+TEST_F(RecordsTest, AFailedDecreeKeepsItsReason) {
+  auto r = openOk();
+  r->putYear(1403, kBase);
+  r->putEmployee({"101", "x", ""});
+  InputTexts inputs = sampleInputs();
+  inputText(inputs, Control::Edit5) = "abc";
+  r->saveDecree(computeDecree("101", 1403, kBase, inputs));
+  const auto d = r->currentDecree("101", 1403);
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(d->failure);
+  EXPECT_NE(d->failure->find("abc"), std::string::npos);
+  EXPECT_EQ(inputText(d->inputs, Control::Edit5), "abc");
+}
+
+TEST_F(RecordsTest, AnOlderFileIsMigratedWithItsData) {
+  {
+    auto r = openOk();
+    r->putYear(1403, kBase);
+    r->putEmployee({"101", "x", ""});
+    r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs()));
+  }
+  // Back to the first schema, as the first release wrote it.
+  rawSql(path, "DROP VIEW current_decrees; PRAGMA user_version = 1;");
+  auto r = openOk();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->currentCount(1403), 1);
+  r.reset();
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+  sqlite3_step(st);
+  EXPECT_EQ(sqlite3_column_int(st, 0), Records::kSchemaVersion);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+
+  // A new file can be made at the first version and brought up later.
+  fs::remove(path);
+  ASSERT_TRUE(openOk(1));
+  auto up = openOk();
+  ASSERT_TRUE(up);
+  up->putYear(1404, kBase);
+  EXPECT_EQ(up->currentCount(1404), 0);
+}
+
+// A writer that died in the middle of its transaction leaves a hot journal:
+// opening rolls it back and the file holds what was committed.
+TEST_F(RecordsTest, AJournalLeftByADeadWriterIsRolledBack) {
+  {
+    auto r = openOk();
+    r->putYear(1403, kBase);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    // A tiny cache spills changed pages into the file before the commit.
+    sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE years SET Edit11 = 'x';", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string sql = "INSERT INTO employees(number, name) VALUES ('" + std::to_string(i) + "', '" +
+                              std::string(300, 'n') + "')";
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    ::_exit(0);  // no rollback, no close: as if killed
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(fs::exists(path.string() + "-journal"));
+  auto r = openOk();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->yearBase(1403), kBase);
+  EXPECT_FALSE(r->employee("0"));
+}
+
+TEST_F(RecordsTest, AnEmptyFileBecomesARecordsFile) {
+  std::ofstream(path).close();
+  auto r = openOk();
+  ASSERT_TRUE(r);
+  r->putYear(1403, kBase);
+  EXPECT_EQ(r->years(), std::vector<int>{1403});
+}
+
+// Each refusal names the file, says why in Persian and leaves it byte for byte.
+TEST_F(RecordsTest, RefusesForeignNewerAndDamagedFilesWithoutTouchingThem) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  };
+  const auto vestaraFile = [this](const fs::path& p) {
+    std::string reason;
+    auto r = Records::open(p, reason);
+    ASSERT_TRUE(r) << reason;
+    Records::Writer w(*r);
+    w.putYear(1403, kBase);
+    for (int i = 0; i < 300; ++i) w.putEmployee({std::to_string(1000 + i), std::string(200, 'x'), ""});
+    w.commit();
+  };
+  const Case cases[] = {
+      {"text file", [](const fs::path& p) { std::ofstream(p) << "90000\n18\n"; }, "وستارا نیست"},
+      {"another program's database",
+       [](const fs::path& p) { rawSql(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES ('x');"); },
+       "وستارا نیست"},
+      {"newer version",
+       [&](const fs::path& p) {
+         vestaraFile(p);
+         rawSql(p, "PRAGMA user_version = " + std::to_string(Records::kSchemaVersion + 1));
+       },
+       "نسخه تازه‌تری"},
+      {"damaged",
+       [&](const fs::path& p) {
+         vestaraFile(p);
+         // Scribble over the middle of the file, where the employees' pages are.
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(fs::file_size(p) / 2));
+         const std::string junk(4096, '\x5A');
+         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       },
+       "آسیب دیده"},
+  };
+  for (const Case& c : cases) {
+    const fs::path p = dir / (std::string(c.name) + ".db");
+    c.make(p);
+    const std::string before = readBytes(p);
+    const auto mtime = fs::last_write_time(p);
+    std::string reason;
+    EXPECT_FALSE(Records::open(p, reason)) << c.name;
+    EXPECT_NE(reason.find(c.says), std::string::npos) << c.name << ": " << reason;
+    EXPECT_NE(reason.find(p.string()), std::string::npos) << c.name;
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << c.name;
+    EXPECT_EQ(readBytes(p), before) << c.name;
+    EXPECT_EQ(fs::last_write_time(p), mtime) << c.name;
+    EXPECT_FALSE(fs::exists(p.string() + "-journal")) << c.name;
+  }
+  // A folder where the file should be.
+  fs::create_directory(dir / "folder.db");
+  std::string reason;
+  EXPECT_FALSE(Records::open(dir / "folder.db", reason));
+  EXPECT_FALSE(reason.empty());
+}
+
+TEST_F(RecordsTest, EmployeesNeedANumberAndARightNationalCode) {
+  auto r = openOk();
+  struct Case {
+    const char* code;
+    bool ok;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"", true, ""},
+      {"0499370899", true, "0499370899"},
+      {"1234567891", true, "1234567891"},  // remainder below 2: the check digit is the remainder
+      {" ۰۰۱۰۳۵۰۸۲۹ ", true, "0010350829"},  // Persian digits, blanks around
+      {"0499370898", false, ""},
+      {"1234567890", false, ""},
+      {"049937089", false, ""},
+      {"04993708a9", false, ""},
+  };
+  for (const Case& c : cases) {
+    const auto problem = r->putEmployee({"7", "کارمند", c.code});
+    EXPECT_EQ(!problem, c.ok) << c.code;
+    if (c.ok) {
+      EXPECT_EQ(r->employee("7")->nationalCode, c.stored) << c.code;
+    } else {
+      ASSERT_TRUE(problem);
+      EXPECT_NE(problem->find("کد ملی"), std::string::npos) << *problem;
+    }
+  }
+  EXPECT_TRUE(r->putEmployee({"", "بی شماره", ""}));
+}
+
+TEST(NextYearInputs, CarryTheWholeRialBaseSalaryAndSeniority) {
+  Decree previous;
+  previous.inputs = sampleInputs();
+  previous.components[1] = 85500000;     // Mabna
+  previous.components[4] = 10120005.6;   // San
+  ASSERT_STREQ(calc::kComponents[1].name, "Mabna");
+  ASSERT_STREQ(calc::kComponents[4].name, "San");
+  const InputTexts next = nextYearInputs(previous);
+  EXPECT_EQ(inputText(next, Control::EHGabl), "85500000");
+  EXPECT_EQ(inputText(next, Control::EAGabl), "10120006");
+  for (Control c : inputControls()) {
+    if (c == Control::EHGabl || c == Control::EAGabl) continue;
+    EXPECT_EQ(inputText(next, c), inputText(previous.inputs, c)) << calc::controlName(c);
+  }
+}
+
+}  // namespace
+}  // namespace vestara::store

@@ -1,0 +1,216 @@
+// «ریز محاسبات حکم» with the main window: a double-click on a result box
+// opens it at that component; it follows every press that shows results and
+// empties when the total is cleared; the result boxes keep their hints.
+#include <QApplication>
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <cstdio>
+#include <memory>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "../window_session.h"
+#include "calc/text_forms.h"
+#include "report/details_page.h"
+#include "ui/details/details_window.h"
+
+namespace {
+
+QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+std::string run(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  return out;
+}
+
+int pdfPages(const QString& pdf) {
+  const std::string info = run("pdfinfo '" + pdf.toStdString() + "'");
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Page `first` on, letters folded back from presentation forms, without
+// the direction marks pdftotext adds.
+QString pdfText(const QString& pdf, int first) {
+  const std::string raw = run("pdftotext -enc UTF-8 -f " + std::to_string(first) + " '" + pdf.toStdString() + "' -");
+  QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size())).normalized(QString::NormalizationForm_KC);
+  text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
+  return text;
+}
+
+}  // namespace
+
+class DetailsWindowTest : public QObject, private WindowSession {
+  Q_OBJECT
+
+ private:
+  // Group 5 at 1000: base salary 620 × 1000 = 620,000; job allowance 20 %
+  // of it, 124,000; the minimum salary and benefits tops the total up.
+  void fillValid(TFMain& w) {
+    w.Edit11->setText("1000");
+    w.Edit19->setText("10");
+    w.Edit14->setText("50000000");
+    w.Edit15->setText("60000000");
+    w.Edit17->setText("200000000");
+    w.EAele->setText("5000000");
+    w.EOlad->setText("2000000");
+    w.ComboBox2->setCurrentIndex(4);
+    w.EHGabl->setText("4000000");
+    w.EAGabl->setText("600000");
+    w.Edit26->setText("5");
+    w.Edit5->setText("20");
+    w.Edit7->setText("30");
+    w.ComboBox3->setCurrentIndex(0);
+  }
+
+  void doubleClick(QWidget* box) { QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center()); }
+
+  static bool lineVisible(DetailsWindow* d) {
+    auto* lines = d->findChild<QTextBrowser*>(QStringLiteral("lines"));
+    const QRect cursor = lines->cursorRect();
+    return lines->viewport()->rect().contains(cursor.center());
+  }
+
+ private slots:
+  void initTestCase() { startSession(this); }
+  void init() { enterTestDir(); }
+  void cleanup() { leaveTestDir(); }
+
+  void opensAtTheDoubleClickedComponent_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("base salary E1") << "E1" << "Mabna"
+                                    << "حقوق مبنا = عدد مبنای گروه مستخدم × ضریب سال جدید = 620 × 1,000 = 620,000";
+    QTest::newRow("job allowance E4") << "E4" << "Fsh"
+                                      << "فوق العاده شغل = حقوق مبنا × درصد فوق العاده شغل ÷ 100 = 620,000 × 20 ÷ 100 = 124,000";
+    QTest::newRow("top-up Edit4") << "Edit4" << "MMT" << "جمع کمتر از حداقل حقوق و مزایا بود و به آن رسانده شد";
+    QTest::newRow("khas EE9") << "EE9" << "Makh" << "حالت «درصد فوق العاده خاص» انتخاب شده است";
+    QTest::newRow("total E16") << "E16" << "Koll" << "جمع کل حکم: ";
+  }
+
+  // State: a press showed results. Action: double-click a result box.
+  // Expected: the window opens (not modal) with that component selected in view.
+  void opensAtTheDoubleClickedComponent() {
+    QFETCH(QString, box);
+    QFETCH(QString, part);
+    QFETCH(QString, line);
+    TFMain& w = open();
+    fillValid(w);
+    w.Button1->click();
+    QVERIFY(w.resultsValid());
+    DetailsWindow* details = w.detailsWindow();
+    QVERIFY(details);
+    QVERIFY(!details->isVisible());
+
+    auto* target = w.findChild<QWidget*>(box);
+    QVERIFY(target);
+    const QString hint = target->toolTip();
+    doubleClick(target);
+    QVERIFY(details->isVisible());
+    QVERIFY(!details->isModal());
+    QCOMPARE(details->currentPart(), part);
+    QVERIFY(lineVisible(details));
+    QVERIFY2(details->text().contains(line), qPrintable(line));
+    QCOMPARE(target->toolTip(), hint);  // the result boxes keep their hints
+    QVERIFY(messages_.isEmpty());
+  }
+
+  // Every component is there, in the decree's groups, as copyable text.
+  void holdsEveryComponentAsCopyableText() {
+    TFMain& w = open();
+    fillValid(w);
+    w.Button1->click();
+    DetailsWindow* details = w.detailsWindow();
+    const QString text = details->text();
+    for (const auto& part : vestara::calc::explainedParts()) {
+      const auto* field = vestara::calc::tracedField(part.part);
+      QVERIFY2(text.contains(u8(std::string(field->words)) + ": "), field->name.data());
+    }
+    QVERIFY(text.indexOf(u8("حقوق\n")) < text.indexOf(u8("جمع حکم، تفاوت تطبیق و حق مسکن")));
+    details->findChild<QPushButton*>(QStringLiteral("copyAll"))->click();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+  }
+
+  // State: the window is open. Action: change an input, press again.
+  // Expected: it empties with the total, then shows the new numbers.
+  void followsThePressAndEmptiesWithTheTotal() {
+    TFMain& w = open();
+    fillValid(w);
+    w.Button1->click();
+    DetailsWindow* details = w.detailsWindow();
+    doubleClick(w.E4);
+    QVERIFY(details->text().contains(u8("620,000 × 20 ÷ 100 = 124,000")));
+
+    w.Edit5->setText("25");  // the job percentage blanks the total
+    QVERIFY(!w.resultsValid());
+    QVERIFY(details->isEmpty());
+    QVERIFY(details->isVisible());
+
+    w.Button1->click();
+    QVERIFY(details->text().contains(u8("620,000 × 25 ÷ 100 = 155,000")));
+    QCOMPARE(w.E4->text(), u8(vestara::calc::amountText(155000)));
+
+    // A press that stops at a missing input leaves the cleared total empty
+    // and the window with it.
+    w.Edit7->setText("");
+    w.Button1->click();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(details->isEmpty());
+  }
+
+  // State: results shown, name typed. Action: open the report's preview,
+  // then tick "ریز محاسبات". Expected: one page until it is ticked; then the
+  // saved PDF has the details pages with the name, today's Jalali date and
+  // the fingerprint.
+  void reportPreviewAddsTheDetailsPagesWhenTicked() {
+    TFMain& w = open();
+    fillValid(w);
+    w.Button1->click();
+    w.Edit1->setText(QStringLiteral("علی محمدی"));
+    w.Button2->click();
+    vestara::report::ReportPreview* preview = form2_->preview();
+    QVERIFY(preview);
+    auto* check = preview->findChild<QCheckBox*>(QStringLiteral("detailsCheck"));
+    QVERIFY(check);
+    QVERIFY(check->isEnabled());
+    QVERIFY(!check->isChecked());
+    QCOMPARE(preview->pageCount(), 1);
+    const QString one = dir_->filePath(QStringLiteral("one.pdf"));
+    QCOMPARE(preview->saveTo(one), QString());
+    QCOMPARE(pdfPages(one), 1);
+
+    check->click();
+    QVERIFY(preview->pageCount() > 1);
+    const QString all = dir_->filePath(QStringLiteral("all.pdf"));
+    QCOMPARE(preview->saveTo(all), QString());
+    QCOMPARE(pdfPages(all), preview->pageCount());
+    const QString text = pdfText(all, 2);
+    QVERIFY(text.contains(QStringLiteral("علی محمدی")));
+    QVERIFY(text.contains(vestara::report::jalaliDate(QDate::currentDate())));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("[0-9a-f]{64}"))));  // the fingerprint
+  }
+
+  void theMokhasesModeOpensItsOwnAllowance() {
+    TFMain& w = open();
+    fillValid(w);
+    w.RadioButton2->click();
+    w.Edit10->setText("30");
+    w.Button1->click();
+    doubleClick(w.EE9);
+    QCOMPARE(w.detailsWindow()->currentPart(), QStringLiteral("FMA"));
+  }
+};
+
+QTEST_MAIN(DetailsWindowTest)
+#include "details_window_test.moc"

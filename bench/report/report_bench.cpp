@@ -1,11 +1,19 @@
 // Report PDFs per second as vestara-batch --pdf writes them: a generated
 // roster through the batch run with the PDF hook, every row a full page
-// written to a folder on disk. Also the preview's page image at 100 %.
+// written to a folder on disk, with one thread making PDFs and with one per
+// core. Also one page's PDF in memory, and the preview's page image at 100 %.
 //
 //   report_bench [--benchmark_filter=...]    (PDFs land in a temporary folder)
+//
+// Ends with the two rates and their ratio (targets: at least 300 pages a
+// second on every core, at least 1.7 times the one-thread rate on two cores).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +25,7 @@
 #include "batch/batch_pdf.h"
 #include "report/page_painter.h"
 #include "report/report_page.h"
+#include "report/report_pdf.h"
 
 namespace {
 
@@ -40,6 +49,14 @@ std::string generatedRoster(int rows) {
   return csv;
 }
 
+vestara::report::ReportPage filledPage() {
+  vestara::report::ReportPage page;
+  for (vestara::report::Label& l : page.labels()) {
+    if (l.source.form != vestara::report::Form::Fixed) l.text = QStringLiteral("12,345,678 ریال");
+  }
+  return page;
+}
+
 struct Folder {
   fs::path path;
   Folder() {
@@ -49,8 +66,11 @@ struct Folder {
   ~Folder() { fs::remove_all(path); }
 };
 
+std::map<int, double> pagesPerSecond;  // by threads making PDFs
+
 void BM_BatchReportPdfs(benchmark::State& st) {
   const int rows = static_cast<int>(st.range(0));
+  const int jobs = static_cast<int>(st.range(1));
   Folder folder;
   std::ofstream(folder.path / "base.ini", std::ios::binary) << kBase;
   std::ofstream(folder.path / "roster.csv", std::ios::binary) << generatedRoster(rows);
@@ -58,29 +78,46 @@ void BM_BatchReportPdfs(benchmark::State& st) {
   char name[] = "report_bench";
   char* argv[] = {name, nullptr};
   std::size_t pdfs = 0;
+  double seconds = 0;
   for (auto _ : st) {
+    const auto begin = std::chrono::steady_clock::now();
     std::string reason;
-    auto run = vestara::report::BatchPdfRun::start(argc, argv, folder.path / "pdf", 0, false, reason);
+    auto run = vestara::report::BatchPdfRun::start(argc, argv, folder.path / "pdf", 0, false, reason, jobs);
     vestara::batch::Options options;
     options.base = folder.path / "base.ini";
     options.out = folder.path / "out.csv";
     options.roster = folder.path / "roster.csv";
     options.onRow = run->hook();
     const int status = vestara::batch::run(options, stdout, reason);
+    if (auto failure = run->finish()) st.SkipWithError(("PDFs failed: " + *failure).c_str());
     if (status != vestara::batch::kAllOk) st.SkipWithError(("batch run failed: " + reason).c_str());
     pdfs += run->written();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   }
   st.SetItemsProcessed(static_cast<std::int64_t>(pdfs));
   st.counters["pages_per_second"] = benchmark::Counter(double(pdfs), benchmark::Counter::kIsRate);
+  if (seconds > 0) pagesPerSecond[jobs] = double(pdfs) / seconds;
 }
-BENCHMARK(BM_BatchReportPdfs)->Arg(200)->MinTime(3.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+const int kCores = std::max(2, QThread::idealThreadCount());
+BENCHMARK(BM_BatchReportPdfs)
+    ->ArgNames({"rows", "jobs"})
+    ->Args({400, 1})
+    ->Args({400, kCores})
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One page's PDF made in memory (no disk), on one thread.
+void BM_PagePdfBytes(benchmark::State& st) {
+  const vestara::report::ReportPage page = filledPage();
+  for (auto _ : st) benchmark::DoNotOptimize(vestara::report::pdfBytes(page));
+  st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_PagePdfBytes)->Unit(benchmark::kMillisecond);
 
 // The preview's image of a filled page at 100 % (96 dpi).
 void BM_PreviewImage(benchmark::State& st) {
-  vestara::report::ReportPage page;
-  for (vestara::report::Label& l : page.labels()) {
-    if (l.source.form != vestara::report::Form::Fixed) l.text = QStringLiteral("12,345,678 ریال");
-  }
+  const vestara::report::ReportPage page = filledPage();
   for (auto _ : st) benchmark::DoNotOptimize(vestara::report::renderPage(page, 96));
   st.SetItemsProcessed(st.iterations());
 }
@@ -94,5 +131,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (pagesPerSecond.count(1) && pagesPerSecond.count(kCores)) {
+    const double one = pagesPerSecond[1], all = pagesPerSecond[kCores];
+    std::printf("report PDFs: %.0f pages/s with 1 thread, %.0f pages/s with %d threads (%.2fx)\n", one, all,
+                kCores, all / one);
+  }
   return 0;
 }

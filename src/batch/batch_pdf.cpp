@@ -1,7 +1,9 @@
 #include "batch/batch_pdf.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include "calc/fingerprint.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
+#include "report/file_name.h"
+#include "report/page_painter.h"
 #include "report/report_fill.h"
 #include "report/report_page.h"
 #include "report/report_pdf.h"
@@ -19,53 +23,10 @@ namespace {
 
 using calc::Control;
 
-constexpr int kNameLimit = 60;  // characters of the name kept in a file name
-// File systems take 255 bytes a name; the row number and ".pdf" need the rest.
-constexpr int kNameBytes = 200;
-
-bool keptInName(char32_t ch) {
-  if (ch == U'-' || ch == 0x200C) return true;  // hyphen, zero-width non-joiner
-  switch (QChar::category(ch)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 QString pdfFileName(std::size_t row, const std::string& name) {
-  const QString normal =
-      QString::fromUtf8(name.data(), qsizetype(name.size())).normalized(QString::NormalizationForm_C);
-  QString safe;
-  int kept = 0;
-  int bytes = 0;
-  bool gap = false;
-  for (char32_t ch : normal.toUcs4()) {
-    if (kept >= kNameLimit) break;
-    if (!keptInName(ch)) {
-      gap = true;
-      continue;
-    }
-    const int size = (ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4) + (gap && !safe.isEmpty() ? 1 : 0);
-    if (bytes + size > kNameBytes) break;
-    if (gap && !safe.isEmpty()) safe += QLatin1Char('_');
-    gap = false;
-    safe += QString::fromUcs4(&ch, 1);
-    bytes += size;
-    ++kept;
-  }
+  const QString safe = safeFileStem(name);
   QString file = QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
   if (!safe.isEmpty()) file += QLatin1Char('-') + safe;
   return file + QStringLiteral(".pdf");
@@ -90,13 +51,77 @@ std::string ShownControls::text(Control c) const {
 
 void ShownControls::setText(Control c, std::string_view text) { shown_[std::size_t(c)] = std::string(text); }
 
+int defaultPdfJobs() { return std::max(1, QThread::idealThreadCount()); }
+
 void preferOffscreenPlatform() {
   // The PDFs need fonts, not a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// A queue that holds at most `capacity` items: a push waits for room, a pop
+// for an item. Once closed, pushes are refused and pops drain what is left.
+template <typename T>
+class BoundedQueue {
+ public:
+  explicit BoundedQueue(std::size_t capacity) : capacity_(capacity) {}
+
+  bool push(T item) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return closed_ || items_.size() < capacity_; });
+    if (closed_) return false;
+    items_.push_back(std::move(item));
+    ready_.notify_one();
+    return true;
+  }
+
+  std::optional<T> pop() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return closed_ || !items_.empty(); });
+    if (items_.empty()) return std::nullopt;
+    T item = std::move(items_.front());
+    items_.pop_front();
+    room_.notify_one();
+    return item;
+  }
+
+  void close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    ready_.notify_all();
+    room_.notify_all();
+  }
+
+ private:
+  const std::size_t capacity_;
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<T> items_;
+  bool closed_ = false;
+};
+
+struct PdfJob {
+  std::size_t seq;
+  ReportPage page;
+  DecreeFile file;
+  std::optional<DetailsPage> details;  // the pages «ریز محاسبات», when asked for
+  std::filesystem::path target;
+};
+
+struct PdfFile {
+  std::size_t seq;
+  QByteArray bytes;
+  std::filesystem::path target;
+};
+
+namespace {
+// Writes wait for the disk (each file and its folder are synced), so more
+// of them run at once than there are cores.
+constexpr int kWriters = 6;
+}  // namespace
+
 std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const std::filesystem::path& dir,
-                                                std::size_t totalRows, bool progress, std::string& reason) {
+                                                std::size_t totalRows, bool progress, std::string& reason,
+                                                int jobs) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
@@ -109,45 +134,55 @@ std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const st
     preferOffscreenPlatform();
     run->app_ = std::make_unique<QGuiApplication>(argc, argv);
   }
+  // The embedded fonts are registered here, on the application's thread,
+  // before any PDF is made.
+  reportFontFamily();
   run->dir_ = dir;
   run->total_ = totalRows;
   run->progress_ = progress;
+  jobs = std::max(1, jobs);
+  run->toMake_ = std::make_unique<BoundedQueue<PdfJob>>(std::size_t(2 * jobs));
+  run->toWrite_ = std::make_unique<BoundedQueue<PdfFile>>(std::size_t(2 * kWriters));
+  for (int i = 0; i < jobs; ++i) run->makers_.emplace_back([r = run.get()] { r->makePdfs(); });
+  for (int i = 0; i < kWriters; ++i) run->writers_.emplace_back([r = run.get()] { r->writePdfs(); });
   return run;
 }
 
-BatchPdfRun::~BatchPdfRun() {
-  if (progress_ && lastPermille_ >= 0) {
-    drawProgress(lastRow_, true);
-    std::fputc('\n', stderr);
-  }
-}
+BatchPdfRun::~BatchPdfRun() { finish(); }
 
 batch::RowHook BatchPdfRun::hook() {
   return [this](const batch::RowOutcome& row) { return onRow(row); };
 }
 
 std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
+  {
+    std::lock_guard lock(mutex_);
+    if (failure_) return failure_;
+  }
+  const std::size_t seq = nextSeq_++;
+  std::optional<PdfJob> job;
   if (row.ok) {
     ReportPage page;
     page.setModeCaptions(ModeCaptions::forMode(row.controls.isChecked(Control::RadioButton2)));
     const ShownControls shown(row.controls, row.state, row.name);
     const FillOutcome filled = fillPage(page, shown, ReportAmounts::from(row.state));
     if (filled.ok()) {
-      const std::filesystem::path target = dir_ / pdfFileName(row.row, row.name).toStdString();
-      // writePdf replaces the file safely: a report appears only whole.
+      // The time is read here: the threads that make the PDFs keep off the
+      // C library's time-zone state.
+      const QDateTime now = QDateTime::currentDateTime();
+      std::string fingerprint = calc::decreeFingerprint(row.controls);
+      // The trace lives only during this call: the pages of worked lines are
+      // made from it here, as texts the job owns.
       std::optional<DetailsPage> details;
       if (details_ && row.trace) {
         calc::BaseDataLines base;
         for (std::size_t i = 0; i < base.size(); ++i) base[i] = row.controls.text(calc::kBaseDataControls[i]);
-        details = detailsPage(*row.trace, base, calc::decreeFingerprint(row.controls),
-                              QString::fromStdString(row.name), QDate::currentDate());
+        details = detailsPage(*row.trace, base, fingerprint,
+                              QString::fromStdString(row.name), now.date());
       }
-      const QString error =
-          writePdf(page, QString::fromStdString(target.string()), details ? &*details : nullptr);
-      if (!error.isEmpty()) {
-        return "cannot write " + batch::quotedForMessage(target.string()) + ": " + error.toStdString();
-      }
-      ++written_;
+      job = PdfJob{seq, std::move(page),
+                   DecreeFile{std::move(fingerprint), now.toOffsetFromUtc(now.offsetFromUtc())},
+                   std::move(details), dir_ / pdfFileName(row.row, row.name).toStdString()};
     } else {
       // The pass accepted the typed amounts, so this does not happen; should
       // it, the row is named rather than silently left without its report.
@@ -155,9 +190,74 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
                    row.row, filled.message.toStdString().c_str());
     }
   }
-  lastRow_ = row.row;
-  if (progress_) drawProgress(row.row, false);
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back({row.row, !job});
+  }
+  if (job) toMake_->push(std::move(*job));
+  advanceProgress(false);
   return std::nullopt;
+}
+
+void BatchPdfRun::makePdfs() {
+  const ShapingCache shaped;  // this thread's pages share their shaped texts
+  while (std::optional<PdfJob> job = toMake_->pop()) {
+    QByteArray bytes = pdfBytes(job->page, job->file, job->details ? &*job->details : nullptr);
+    if (bytes.isEmpty()) {
+      fileDone(job->seq, "cannot write " + batch::quotedForMessage(job->target.string()) +
+                             ": the PDF could not be made");
+      continue;
+    }
+    toWrite_->push(PdfFile{job->seq, std::move(bytes), std::move(job->target)});
+  }
+}
+
+void BatchPdfRun::writePdfs() {
+  while (std::optional<PdfFile> file = toWrite_->pop()) {
+    // Replaced safely: a report appears only whole.
+    const QString error = writePdfBytes(file->bytes, QString::fromStdString(file->target.string()));
+    if (error.isEmpty()) {
+      ++written_;
+      fileDone(file->seq, std::nullopt);
+    } else {
+      fileDone(file->seq, "cannot write " + batch::quotedForMessage(file->target.string()) + ": " +
+                              error.toStdString());
+    }
+  }
+}
+
+void BatchPdfRun::fileDone(std::size_t seq, std::optional<std::string> failure) {
+  std::lock_guard lock(mutex_);
+  pending_[seq - firstPendingSeq_].done = true;
+  if (failure && !failure_) failure_ = std::move(failure);
+}
+
+void BatchPdfRun::advanceProgress(bool last) {
+  std::size_t row = lastRow_;
+  {
+    std::lock_guard lock(mutex_);
+    while (!pending_.empty() && pending_.front().done) {
+      row = pending_.front().row;
+      pending_.pop_front();
+      ++firstPendingSeq_;
+    }
+  }
+  lastRow_ = row;
+  if (progress_) drawProgress(row, last);
+}
+
+std::optional<std::string> BatchPdfRun::finish() {
+  if (!finished_) {
+    finished_ = true;
+    toMake_->close();
+    for (std::thread& t : makers_) t.join();
+    toWrite_->close();
+    for (std::thread& t : writers_) t.join();
+    advanceProgress(true);
+    if (progress_ && lastPermille_ >= 0) std::fputc('\n', stderr);
+  }
+  std::lock_guard lock(mutex_);
+  return failure_;
 }
 
 void BatchPdfRun::drawProgress(std::size_t row, bool last) {
@@ -171,9 +271,9 @@ void BatchPdfRun::drawProgress(std::size_t row, bool last) {
   if (total_) {
     const int filled = permille * kWidth / 1000;
     std::fprintf(stderr, "\r[%s%s] %3d%%  %zu/%zu rows, %zu PDFs", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, '.').c_str(), permille / 10, row, total_, written_);
+                 std::string(kWidth - filled, '.').c_str(), permille / 10, row, total_, written_.load());
   } else {
-    std::fprintf(stderr, "\r%zu rows, %zu PDFs", row, written_);
+    std::fprintf(stderr, "\r%zu rows, %zu PDFs", row, written_.load());
   }
   std::fflush(stderr);
 }

@@ -1,5 +1,5 @@
-// vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details]] ROSTER.csv
-// vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details]] ROSTER.csv
+// vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details] [--jobs N]] ROSTER.csv
+// vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details] [--jobs N]] ROSTER.csv
 // vestara-batch --db FILE --next-year Y Y2 --base FILE [--out FILE]
 // vestara-batch --db FILE --year Y --export-roster OUT.csv
 // vestara-batch --help | --version
@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
       app.add_option("--pdf", pdfDir, "folder for one decree report PDF per row that calculates");
   bool details = false;
   app.add_flag("--details", details, "add the pages of worked lines to every PDF")->needs(pdfOption);
+  int jobs = vestara::report::defaultPdfJobs();
+  app.add_option("--jobs", jobs, "threads that make the PDFs (default: one per core)")
+      ->check(CLI::Range(1, 1024))
+      ->needs(pdfOption);
 #endif
   std::string encoding;
   app.add_option("--encoding", encoding,
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
   if (app.count("--pdf") != 0) {
     const bool progress = ::isatty(STDERR_FILENO) == 1;
     pdf = vestara::report::BatchPdfRun::start(
-        argc, argv, pdfDir, progress ? vestara::report::countRosterRows(roster) : 0, progress, reason);
+        argc, argv, pdfDir, progress ? vestara::report::countRosterRows(roster) : 0, progress, reason, jobs);
     if (!pdf) {
       std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
       return vestara::batch::kCannotRun;
@@ -134,8 +138,14 @@ int main(int argc, char** argv) {
     status = vestara::batch::run(options, stdout, reason);
   }
 #if VESTARA_BATCH_PDF
-  if (pdf) summary.setPdfsWritten(pdf->written());
-  pdf.reset();  // ends the progress line first
+  if (pdf) {
+    // Every PDF on disk and the progress line ended before anything more is said.
+    if (auto failure = pdf->finish(); failure && status != vestara::batch::kCannotRun) {
+      status = vestara::batch::kCannotRun;
+      reason = *failure;
+    }
+    summary.setPdfsWritten(pdf->written());
+  }
 #endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';
   // Every run that read rows, or could have, ends with its summary; a run

@@ -1,7 +1,7 @@
-// The program's embedded font, Vazirmatn UI in its regular and bold cuts. It
+// The program's embedded fonts. Vazirmatn UI, in its regular and bold cuts,
 // joins and shapes Persian on a machine without any Persian font; the
-// windows' look and the printed report both fall back to it when Tahoma is
-// missing.
+// windows' look falls back to it when Tahoma is missing. The report falls
+// back to a cut derived from it whose glyphs all map back to their letters.
 #pragma once
 
 #include <QString>
@@ -13,5 +13,11 @@ namespace vestara::fonts {
 /// Returns an empty string when the font cannot be loaded. Needs a
 /// QGuiApplication.
 QString embeddedFamily();
+
+/// Registers the report's cuts (Vazirmatn UI with every glyph it draws
+/// reachable from its character map, so a PDF's text gives back the printed
+/// letters and non-joiners) and returns their family, "Vestara Report"; empty
+/// when they cannot be loaded. Needs a QGuiApplication.
+QString reportFamily();
 
 }  // namespace vestara::fonts

@@ -135,9 +135,10 @@ Layout layOut(const DetailsPage& d, QPaintDevice* device) {
 }
 
 // Text measured at the PDF's resolution whatever the painter's device, so
-// the preview breaks lines and pages where the printout does.
+// the preview breaks lines and pages where the printout does. One for each
+// thread: the batch makes PDFs on several.
 QImage& layoutDevice() {
-  static QImage image = [] {
+  static thread_local QImage image = [] {
     QImage i(8, 8, QImage::Format_ARGB32_Premultiplied);
     const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
     i.setDotsPerMeterX(dotsPerMeter);

@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <unordered_map>
 
 #include "fonts/fonts.h"
 
@@ -42,31 +44,71 @@ QTextOption rightToLeft(const Label& l) {
   return o;
 }
 
-// One label shaped once: its measured width serves both the box and the
-// drawing.
+// A text shaped and laid out on one line: its measured width serves both
+// the box and the drawing.
+struct Shaped {
+  std::shared_ptr<const QTextLayout> layout;
+  double lineWidth = 0;  // device units
+  double widthMm = 0;
+};
+
 struct ShapedLabel {
   const Label* label;
   QRectF box;  // mm, paper coordinates
-  std::unique_ptr<QTextLayout> layout;
+  std::shared_ptr<const QTextLayout> layout;
   double lineWidth = 0;  // device units
 };
 
 constexpr double kWideLine = 1e6;
 
-ShapedLabel shape(const Label& l, const QString& family, QPaintDevice* device, double dotsPerMm) {
-  ShapedLabel s{&l, {}, std::make_unique<QTextLayout>(l.text, labelFont(family, l), device)};
-  s.layout->setTextOption(rightToLeft(l));
-  s.layout->setCacheEnabled(true);
-  s.layout->beginLayout();
-  QTextLine line = s.layout->createLine();
-  double widthMm = 0;
+Shaped shapeText(const Label& l, const QString& family, QPaintDevice* device, double dotsPerMm) {
+  auto layout = std::make_shared<QTextLayout>(l.text, labelFont(family, l), device);
+  layout->setTextOption(rightToLeft(l));
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  Shaped s;
   if (line.isValid()) {
     const double lineWidth = l.anchor == Anchor::Centre ? (l.x2 - l.x) * dotsPerMm : kWideLine;
     line.setLineWidth(lineWidth);
     s.lineWidth = lineWidth;
-    widthMm = line.naturalTextWidth() / dotsPerMm;
+    s.widthMm = line.naturalTextWidth() / dotsPerMm;
   }
-  s.layout->endLayout();
+  layout->endLayout();
+  s.layout = std::move(layout);
+  return s;
+}
+
+}  // namespace
+
+struct ShapingCache::Texts {
+  std::unordered_map<QString, Shaped> shaped;
+};
+
+namespace {
+
+constexpr std::size_t kShapedKept = 4096;
+
+thread_local ShapingCache::Texts* activeTexts = nullptr;
+
+Shaped shapeCached(const Label& l, const QString& family, QPaintDevice* device, double dotsPerMm) {
+  if (!activeTexts) return shapeText(l, family, device, dotsPerMm);
+  std::unordered_map<QString, Shaped>& cache = activeTexts->shaped;
+  const double span = l.anchor == Anchor::Centre ? l.x2 - l.x : 0;
+  QString key = family;
+  key += QLatin1Char('\x1f') + QString::number(l.pointSize) + QLatin1Char(l.bold ? 'b' : 'r') +
+         QLatin1Char(char('0' + int(l.anchor))) +
+         QString::number(span) + QLatin1Char('@') + QString::number(dotsPerMm, 'g', 17) + QLatin1Char('\x1f') +
+         l.text;
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= kShapedKept) cache.clear();
+  return cache.emplace(std::move(key), shapeText(l, family, device, dotsPerMm)).first->second;
+}
+
+ShapedLabel shape(const Label& l, const QString& family, QPaintDevice* device, double dotsPerMm) {
+  const Shaped shaped = shapeCached(l, family, device, dotsPerMm);
+  ShapedLabel s{&l, {}, shaped.layout, shaped.lineWidth};
+  const double widthMm = shaped.widthMm;
 
   const double top = bandOriginY(l.band) + l.top;
   double left = kMargin;
@@ -99,13 +141,20 @@ double dotsPerMmOf(const QPaintDevice* device) { return device->logicalDpiX() / 
 
 }  // namespace
 
+ShapingCache::ShapingCache() : texts_(std::make_unique<Texts>()), previous_(activeTexts) {
+  activeTexts = texts_.get();
+}
+
+ShapingCache::~ShapingCache() { activeTexts = previous_; }
+
 QString reportFontFamily() {
   static const QString family = [] {
     const QString tahoma = QStringLiteral("Tahoma");
     if (QFontDatabase::hasFamily(tahoma)) return tahoma;
-    // The same embedded files as the windows' look, so the batch front end,
-    // which has no windows, sets the page in the same font.
-    return fonts::embeddedFamily();
+    // Embedded, so the batch front end, which has no windows, sets the page
+    // in the same font; a cut whose every glyph maps back to its letters, so
+    // the PDF's text is what was printed.
+    return fonts::reportFamily();
   }();
   return family;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "report/report_page.h"
@@ -17,7 +18,8 @@ class QPaintDevice;
 namespace vestara::report {
 
 /// The family the report is set in: Tahoma where installed, else the
-/// embedded Vazirmatn UI (which joins and shapes Persian on any machine).
+/// embedded "Vestara Report" (Vazirmatn UI cut so that every glyph it draws
+/// maps back to its letters in a PDF's text).
 /// Needs a QGuiApplication.
 QString reportFontFamily();
 
@@ -31,6 +33,25 @@ std::vector<PlacedLabel> placeLabels(const ReportPage& page, QPaintDevice* devic
 
 /// The box of a check box, in millimetres from the paper's top-left corner.
 QRectF checkBoxRect(const CheckBox& box);
+
+/// While one lives, the pages painted on its thread keep the texts they
+/// shaped for the next page (captions and many amounts recur from page to
+/// page, and shaping is much of a page's cost). Make it on the thread that
+/// paints and end it there, before the application ends; without one, every
+/// page shapes its texts anew.
+class ShapingCache {
+ public:
+  ShapingCache();
+  ~ShapingCache();
+  ShapingCache(const ShapingCache&) = delete;
+  ShapingCache& operator=(const ShapingCache&) = delete;
+
+  struct Texts;
+
+ private:
+  std::unique_ptr<Texts> texts_;
+  Texts* previous_ = nullptr;
+};
 
 /// Paints the whole A4 page. The painter is active on a device whose
 /// (0, 0) is the paper's top-left corner; the device's resolution gives the

@@ -7,14 +7,34 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "calc/fingerprint.h"
 #include "calc/safe_file.h"
 #include "report/page_painter.h"
+#include "report/pdf_info.h"
 
 namespace vestara::report {
+namespace {
 
-QString writePdf(const ReportPage& page, const QString& path, const DetailsPage* details) {
-  // The PDF is made in memory and then written safely: a report appears
-  // whole or not at all, and an existing one is replaced, never truncated.
+DocumentInfo documentInfo(const ReportPage& page, const DecreeFile& file, const DetailsPage* details) {
+  const QString vestara = QStringLiteral("Vestara ") + QString::fromStdString(std::string(calc::programVersion()));
+  const Label* name = page.label(u"QRLabel17");
+  DocumentInfo info;
+  info.title = QStringLiteral("حکم کارگزینی - ") + (name ? name->text : QString());
+  info.author = vestara;
+  info.creator = vestara;
+  info.producer = QStringLiteral("Qt ") + QLatin1String(qVersion());
+  info.subject = QStringLiteral("گزارش مولفه های حکم کارگزینی");
+  info.keywords = QString::fromStdString(file.fingerprint);
+  if (info.keywords.isEmpty() && details) info.keywords = details->fingerprint;
+  info.created = file.created.isValid() ? file.created : QDateTime::currentDateTime();
+  return info;
+}
+
+}  // namespace
+
+QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file, const DetailsPage* details) {
+  // Made in memory: the caller writes it safely, so a report appears whole
+  // or not at all, and an existing one is replaced, never truncated.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -23,22 +43,29 @@ QString writePdf(const ReportPage& page, const QString& path, const DetailsPage*
     pdf.setResolution(1200);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                   QPageLayout::Millimeter));
-    pdf.setTitle(QStringLiteral("گزارش مولفه های حکم کارگزینی"));
-    pdf.setCreator(QStringLiteral("Vestara"));
     QPainter painter;
-    if (!painter.begin(&pdf)) return QStringLiteral("the PDF could not be started");
+    if (!painter.begin(&pdf)) return {};
     paintPage(painter, page);
     const int detailsPages = details ? detailsPageCount(*details) : 0;
     for (int i = 0; i < detailsPages; ++i) {
-      if (!pdf.newPage()) return QStringLiteral("the PDF could not be continued");
+      if (!pdf.newPage()) return {};
       paintDetailsPage(painter, *details, i);
     }
-    if (!painter.end()) return QStringLiteral("the PDF could not be finished");
+    if (!painter.end()) return {};
   }
   buffer.close();
+  return withDocumentInfo(bytes, documentInfo(page, file, details));
+}
+
+QString writePdfBytes(const QByteArray& bytes, const QString& path) {
+  if (bytes.isEmpty()) return QStringLiteral("the PDF could not be made");
   const auto failure = calc::writeFileSafely(QFile::encodeName(path).toStdString(),
                                              std::string_view(bytes.constData(), std::size_t(bytes.size())));
   return failure ? QString::fromLocal8Bit(failure->c_str()) : QString();
+}
+
+QString writePdf(const ReportPage& page, const QString& path, const DecreeFile& file, const DetailsPage* details) {
+  return writePdfBytes(pdfBytes(page, file, details), path);
 }
 
 }  // namespace vestara::report

@@ -1,4 +1,4 @@
-// The embedded font: both cuts load from the library's own resources (which
+// The embedded fonts: both cuts of each load from the library's own resources (which
 // the linker must not drop from a static library), as one family that holds
 // the Persian letters itself.
 #include <gtest/gtest.h>
@@ -27,6 +27,23 @@ TEST(EmbeddedFont, BothCutsLoadAsVazirmatnUi) {
     EXPECT_EQ(QFontInfo(font).family(), family);
     // Persian letters come from the font itself, not a fallback.
     for (char16_t c : {u'\u06CC', u'\u067E', u'\u06AF', u'\u06F7'}) {  // yeh, peh, gaf, digit seven
+      EXPECT_TRUE(QFontMetrics(font).inFont(QChar(c))) << int(c) << (bold ? " bold" : "");
+    }
+  }
+}
+
+// The report's cut is its own family, so it never stands in for the
+// interface font, and draws the same Persian letters.
+TEST(EmbeddedFont, TheReportCutsLoadAsTheirOwnFamily) {
+  const QString family = vestara::fonts::reportFamily();
+  ASSERT_EQ(family.toStdString(), "Vestara Report");
+  EXPECT_NE(family, vestara::fonts::embeddedFamily());
+  for (bool bold : {false, true}) {
+    QFont font(family);
+    font.setBold(bold);
+    EXPECT_EQ(QFontInfo(font).family(), family);
+    EXPECT_EQ(QFontInfo(font).bold(), bold);
+    for (char16_t c : {u'\u06CC', u'\u067E', u'\u06AF', u'\u200C'}) {  // yeh, peh, gaf, non-joiner
       EXPECT_TRUE(QFontMetrics(font).inFont(QChar(c))) << int(c) << (bold ? " bold" : "");
     }
   }

@@ -230,6 +230,8 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
 void TFMain::ClearTotal() {
   E16->clear();
   details_->clear();
+  // The open preview's decree is no longer the one shown.
+  if (form2_) form2_->markOutOfDate();
 }
 
 bool TFMain::resultsValid() const {
@@ -316,6 +318,8 @@ void TFMain::showResults() {
 
 void TFMain::showResultsOf(const vestara::calc::State& state) {
   shownState_ = state;
+  // The open preview's decree is no longer the one shown.
+  if (form2_) form2_->markOutOfDate();
   for (const auto& shown : vestara::calc::shownResults(state, RadioButton2->isChecked())) {
     controls_->show(shown.control, shown.text, shown.hint);
   }
@@ -404,7 +408,7 @@ void TFMain::Button2Click() {
   form2_->setDetails(vestara::report::detailsPage(shownTrace_, shownBaseData_, shownFingerprint_,
                                                   Edit1->text().trimmed(), QDate::currentDate()));
   const vestara::report::FillOutcome outcome =
-      form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_));
+      form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_), shownFingerprint_);
   using Status = vestara::report::FillOutcome::Status;
   if (outcome.status == Status::NoResults) showMessage(this, MessageKind::Notice, outcome.message);
   if (outcome.status == Status::Conversion) showMessage(this, MessageKind::Error, outcome.message);

@@ -16,7 +16,10 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
+#include "report/file_name.h"
 #include "report/page_painter.h"
 #include "report/report_pdf.h"
 
@@ -27,6 +30,15 @@ constexpr double kScreenDpi = 96.0;  // the page at 100 %: millimetres as on a 9
 constexpr double kMinZoom = 0.2;
 constexpr double kMaxZoom = 4.0;
 constexpr int kPaperGap = 12;  // px of grey around the sheet
+// The page image has at most this many pixels a side; a larger zoom has
+// the view scale it up (zoom 4 on a 2x screen would otherwise paint some
+// 228 MB on every step).
+constexpr int kMaxImageWidth = 4096;
+constexpr int kMaxImageHeight = 5800;
+
+const QString kOutOfDate = QStringLiteral(
+    "این پیش نمایش، حکم نمایش داده شده در پنجره اصلی نیست. برای چاپ یا ذخیره، دوباره روی "
+    "\"مشاهده و چاپ نتیجه محاسبات\" کلیک کنید.");
 }  // namespace
 
 // Shows the page image at the size of one zoom step; the image is painted by
@@ -54,15 +66,18 @@ class PageView : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), QColor(128, 128, 128));
     p.fillRect(sheetRect().translated(3, 3), QColor(80, 80, 80));
-    p.drawImage(sheetRect().topLeft(), image_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(sheetRect(), image_);
+    // Out of date: the old page stays readable behind a veil.
+    if (!isEnabled()) p.fillRect(sheetRect(), QColor(128, 128, 128, 110));
   }
 
  private:
   QImage image_;
 };
 
-ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
-    : QWidget(parent, Qt::Window), page_(page) {
+ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWidget* parent)
+    : QWidget(parent, Qt::Window), page_(page), file_(file) {
   setObjectName(QStringLiteral("ReportPreview"));
   setWindowTitle(QStringLiteral("پیش نمایش گزارش مولفه های حکم"));
   setLayoutDirection(Qt::RightToLeft);
@@ -73,12 +88,12 @@ ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("previewTools"));
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QAction* printAction = bar->addAction(QStringLiteral("چاپ..."), this, &ReportPreview::print);
-  printAction->setObjectName(QStringLiteral("printAction"));
-  printAction->setShortcut(QKeySequence::Print);
-  QAction* saveAction = bar->addAction(QStringLiteral("ذخیره..."), this, &ReportPreview::save);
-  saveAction->setObjectName(QStringLiteral("saveAction"));
-  saveAction->setShortcut(QKeySequence::Save);
+  printAction_ = bar->addAction(QStringLiteral("چاپ..."), this, &ReportPreview::print);
+  printAction_->setObjectName(QStringLiteral("printAction"));
+  printAction_->setShortcut(QKeySequence::Print);
+  saveAction_ = bar->addAction(QStringLiteral("ذخیره..."), this, &ReportPreview::save);
+  saveAction_->setObjectName(QStringLiteral("saveAction"));
+  saveAction_->setShortcut(QKeySequence::Save);
   bar->addSeparator();
   bar->addAction(QStringLiteral("کل صفحه"), this, &ReportPreview::zoomToWholePage)
       ->setObjectName(QStringLiteral("wholePageAction"));
@@ -112,10 +127,18 @@ ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
   view_ = new PageView(scroll_);
   scroll_->setWidget(view_);
 
+  outOfDateNote_ = new QLabel(kOutOfDate, this);
+  outOfDateNote_->setObjectName(QStringLiteral("outOfDateNote"));
+  outOfDateNote_->setWordWrap(true);
+  outOfDateNote_->setContentsMargins(8, 6, 8, 6);
+  outOfDateNote_->setStyleSheet(QStringLiteral("background: #fff3cd; color: #7a4b00;"));
+  outOfDateNote_->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(bar);
+  layout->addWidget(outOfDateNote_);
   layout->addWidget(scroll_, 1);
 
   // A normal window holding the whole page at a comfortable height.
@@ -127,9 +150,24 @@ ReportPreview::ReportPreview(const ReportPage& page, QWidget* parent)
   rerender();
 }
 
-void ReportPreview::setPage(const ReportPage& page) {
+void ReportPreview::setPage(const ReportPage& page, const DecreeFile& file) {
   page_ = page;
+  file_ = file;
+  outOfDate_ = false;
+  showState();
   rerender();
+}
+
+void ReportPreview::setOutOfDate() {
+  outOfDate_ = true;
+  showState();
+}
+
+void ReportPreview::showState() {
+  outOfDateNote_->setVisible(outOfDate_);
+  printAction_->setEnabled(!outOfDate_);
+  saveAction_->setEnabled(!outOfDate_);
+  view_->setEnabled(!outOfDate_);
 }
 
 QWidget* ReportPreview::pageView() const { return view_; }
@@ -166,21 +204,32 @@ bool ReportPreview::showsDetails() const { return details_ && detailsCheck_->isC
 
 int ReportPreview::pageCount() const { return showsDetails() ? 1 + detailsPageCount(*details_) : 1; }
 
+QSize ReportPreview::pageImageSize() const { return view_->image().size(); }
+
 void ReportPreview::rerender() {
-  QImage image = renderPage(page_, pageDpi());
-  if (showsDetails()) {
+  const int pages = pageCount();
+  const double wanted = pageDpi();
+  // The pages together have no more pixels than one page at the cap.
+  const double largest = std::min(kMaxImageWidth / (kPaperWidth / 25.4), kMaxImageHeight / (kPaperHeight / 25.4)) /
+                         std::sqrt(double(pages));
+  const double dpi = std::min(wanted, std::floor(largest));
+  // A capped image keeps the zoom's size on screen: fewer pixels per point.
+  const double ratio = devicePixelRatioF() * dpi / wanted;
+  QImage image = renderPage(page_, dpi);
+  if (pages > 1) {
     // The pages one under the other, a strip of the background between them.
-    std::vector<QImage> pages{std::move(image)};
-    for (int i = 0; i + 1 < pageCount(); ++i) pages.push_back(renderDetailsPage(*details_, i, pageDpi()));
-    const int gap = qRound(kPaperGap * devicePixelRatioF());
-    QImage all(pages[0].width(), int(pages.size()) * (pages[0].height() + gap) - gap, pages[0].format());
-    all.fill(QColor(128, 128, 128));
-    QPainter p(&all);
-    for (std::size_t i = 0; i < pages.size(); ++i) p.drawImage(0, int(i) * (pages[0].height() + gap), pages[i]);
+    std::vector<QImage> all{std::move(image)};
+    for (int i = 0; i + 1 < pages; ++i) all.push_back(renderDetailsPage(*details_, i, dpi));
+    const int gap = qRound(kPaperGap * ratio);
+    const int step = all[0].height() + gap;
+    QImage stacked(all[0].width(), pages * step - gap, all[0].format());
+    stacked.fill(QColor(128, 128, 128));
+    QPainter p(&stacked);
+    for (std::size_t i = 0; i < all.size(); ++i) p.drawImage(0, int(i) * step, all[i]);
     p.end();
-    image = std::move(all);
+    image = std::move(stacked);
   }
-  image.setDevicePixelRatio(devicePixelRatioF());
+  image.setDevicePixelRatio(ratio);
   view_->setImage(std::move(image));
   zoomLabel_->setText(QStringLiteral("%1٪").arg(qRound(zoom_ * 100)));
 }
@@ -194,10 +243,12 @@ void ReportPreview::showEvent(QShowEvent* event) {
 }
 
 QString ReportPreview::saveTo(const QString& path) const {
-  return writePdf(page_, path, showsDetails() ? &*details_ : nullptr);
+  if (outOfDate_) return kOutOfDate;
+  return writePdf(page_, path, file_, showsDetails() ? &*details_ : nullptr);
 }
 
 void ReportPreview::print() {
+  if (outOfDate_) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
@@ -222,10 +273,18 @@ void ReportPreview::print() {
   painter.end();
 }
 
+QString ReportPreview::proposedFileName() const {
+  // The employee's name as the batch names its PDFs, without the row number.
+  const Label* name = page_.label(u"QRLabel17");
+  const QString stem = name ? safeFileStem(name->text.toStdString()) : QString();
+  return (stem.isEmpty() ? QStringLiteral("گزارش حکم") : stem) + QStringLiteral(".pdf");
+}
+
 void ReportPreview::save() {
+  if (outOfDate_) return;
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QFileDialog dialog(this, QStringLiteral("ذخیره گزارش"),
-                     QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(QStringLiteral("گزارش حکم.pdf")),
+                     QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(proposedFileName()),
                      QStringLiteral("PDF (*.pdf)"));
   dialog.setObjectName(QStringLiteral("saveReportDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);

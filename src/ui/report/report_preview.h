@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "report/details_page.h"
-
 #include "report/report_page.h"
+#include "report/report_pdf.h"
 
 class QAction;
 class QCheckBox;
@@ -25,10 +25,10 @@ class PageView;
 class ReportPreview : public QWidget {
   Q_OBJECT
  public:
-  explicit ReportPreview(const ReportPage& page, QWidget* parent = nullptr);
+  explicit ReportPreview(const ReportPage& page, const DecreeFile& file = {}, QWidget* parent = nullptr);
 
   /// Shows `page` in place of the one shown (a refill while open).
-  void setPage(const ReportPage& page);
+  void setPage(const ReportPage& page, const DecreeFile& file = {});
   const ReportPage& page() const { return page_; }
 
   /// The pages «ریز محاسبات» of the shown decree; nothing: there are none
@@ -49,15 +49,30 @@ class ReportPreview : public QWidget {
 
   /// The widget that shows the page.
   QWidget* pageView() const;
-  /// Resolution the page is painted at for the current zoom (device pixels).
+  /// Resolution the page is shown at for the current zoom (device pixels).
   double pageDpi() const;
+  /// The pixels of the image of the pages shown: those of pageDpi, at most
+  /// 4096 x 5800 for the decree page alone; the details pages under it share
+  /// about as many (the view scales a capped image up).
+  QSize pageImageSize() const;
 
-  /// Writes the page to `path` as PDF; an empty result means success.
+  /// The main window no longer shows the decree on this page (a new
+  /// calculation, or its total cleared): the preview says so and refuses to
+  /// print or save any of its pages until setPage refills it.
+  void setOutOfDate();
+  bool isOutOfDate() const { return outOfDate_; }
+
+  /// Writes the pages shown (pageCount) to `path` as PDF; an empty result
+  /// means success. Out of date, it writes nothing and gives the reason.
   QString saveTo(const QString& path) const;
 
   /// Asks for a printer (and its settings) and prints the page.
   void print();
-  /// Asks where to save; proposes PDF.
+  /// The name the save proposes: the employee's name made safe for a file
+  /// name ("علی_رضایی.pdf"), or "گزارش حکم.pdf" without one.
+  QString proposedFileName() const;
+  /// Asks where to save, proposing a PDF named after the employee in the
+  /// documents folder; asks before replacing a file; writes safely.
   void save();
 
  protected:
@@ -65,8 +80,10 @@ class ReportPreview : public QWidget {
 
  private:
   void rerender();
+  void showState();
 
   ReportPage page_;
+  DecreeFile file_;
   std::optional<DetailsPage> details_;
   QCheckBox* detailsCheck_ = nullptr;
   double zoom_ = 1.0;
@@ -74,6 +91,10 @@ class ReportPreview : public QWidget {
   QScrollArea* scroll_ = nullptr;
   PageView* view_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
+  QLabel* outOfDateNote_ = nullptr;
+  QAction* printAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  bool outOfDate_ = false;
 };
 
 }  // namespace vestara::report

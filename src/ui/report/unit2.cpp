@@ -1,5 +1,6 @@
 #include "ui/report/unit2.h"
 
+#include "calc/fingerprint.h"
 #include "ui/report/report_preview.h"
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
@@ -17,13 +18,21 @@ void TForm2::setDetails(std::optional<vestara::report::DetailsPage> details) {
   details_ = std::move(details);
 }
 
+void TForm2::markOutOfDate() {
+  if (preview_) preview_->setOutOfDate();
+}
+
 vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& controls,
-                                                const vestara::report::ReportAmounts& amounts) {
+                                                const vestara::report::ReportAmounts& amounts,
+                                                const std::string& fingerprint) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
   if (!outcome.ok()) return outcome;
+  // The saved PDF can be matched with the decree's record.
+  const vestara::report::DecreeFile file{
+      fingerprint.empty() ? vestara::calc::decreeFingerprint(controls) : fingerprint, {}};
   if (preview_ && preview_->isVisible()) {
-    preview_->setPage(page_);
     preview_->setDetails(details_);
+    preview_->setPage(page_, file);
     preview_->raise();
     preview_->activateWindow();
     return outcome;
@@ -31,7 +40,7 @@ vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& c
   // A closed preview is on its way out (it deletes itself on close).
   if (preview_) preview_->deleteLater();
   // Its own window, parented here so that it goes with the report window.
-  preview_ = new vestara::report::ReportPreview(page_, this);
+  preview_ = new vestara::report::ReportPreview(page_, file, this);
   preview_->setDetails(details_);
   preview_->show();
   return outcome;

@@ -24,13 +24,20 @@ class TForm2 : public QWidget {
   /// order (a failed conversion of EHGabl or EAGabl stops the fill), then
   /// opens the preview, or, when one is open already, shows the new fill in
   /// it and brings it forward. The outcome's message is for the caller to
-  /// show; nothing is shown or opened when it is not Filled.
+  /// show; nothing is shown or opened when it is not Filled. `fingerprint`
+  /// (the PDF's keywords) is the shown decree's; empty: the one of
+  /// `controls`, read after the pass whose results they show.
   vestara::report::FillOutcome openReport(const vestara::calc::Controls& controls,
-                                          const vestara::report::ReportAmounts& amounts);
+                                          const vestara::report::ReportAmounts& amounts,
+                                          const std::string& fingerprint = {});
 
   /// The pages «ریز محاسبات» the preview offers with the next report (see
   /// ReportPreview::setDetails); nothing: none.
   void setDetails(std::optional<vestara::report::DetailsPage> details);
+
+  /// The main window's shown calculation changed or its total was cleared:
+  /// an open preview no longer shows it and says so.
+  void markOutOfDate();
 
   const vestara::report::ReportPage& page() const { return page_; }
   /// The open preview, or nullptr.

@@ -423,6 +423,7 @@ std::optional<StaffWindow::Printable> StaffWindow::printable(const std::string& 
   vestara::store::applyInputs(decree->inputs, p.controls);
   if (!vestara::calc::runPass(p.state, p.controls).ok()) return std::nullopt;
   p.name = employee->name;
+  p.fingerprint = decree->fingerprint;
   return p;
 }
 
@@ -441,7 +442,7 @@ QString StaffWindow::writePdfs(const fs::path& dir, const std::vector<std::strin
       const auto filled = vestara::report::fillPage(page, shown, vestara::report::ReportAmounts::from(p->state));
       if (!filled.ok()) return filled.message;
       const QString path = fromUtf8((dir / pdfName(number, p->name).toStdString()).string());
-      if (const QString failure = vestara::report::writePdf(page, path); !failure.isEmpty()) return failure;
+      if (const QString failure = vestara::report::writePdf(page, path, {p->fingerprint, {}}); !failure.isEmpty()) return failure;
     }
     if (progress) progress(done);
     return {};
@@ -455,7 +456,7 @@ QString StaffWindow::printDecree(const std::string& number) {
     if (!report_) report_ = std::make_unique<TForm2>();
     report_->setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
     const vestara::report::ShownControls shown(p->controls, p->state, p->name);
-    const auto filled = report_->openReport(shown, vestara::report::ReportAmounts::from(p->state));
+    const auto filled = report_->openReport(shown, vestara::report::ReportAmounts::from(p->state), p->fingerprint);
     return filled.ok() ? QString() : filled.message;
   });
 }

@@ -107,6 +107,7 @@ class StaffWindow : public QWidget {
     vestara::calc::PlainControls controls;  // as the pass left them
     vestara::calc::State state;
     std::string name;
+    std::string fingerprint;  // the record's: the PDF's keywords
   };
   std::optional<Printable> printable(const std::string& number);
 

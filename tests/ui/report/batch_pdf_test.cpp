@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <set>
 #include <vector>
 #include <sys/wait.h>
@@ -92,12 +94,13 @@ class BatchPdf : public ::testing::Test {
   }
   ~BatchPdf() override { fs::remove_all(dir); }
 
-  int run(const std::string& roster, const fs::path& out, const std::string& extra = "") {
+  int run(const std::string& roster, const fs::path& out, const std::string& options = "",
+          const std::string& environment = "") {
     std::ofstream(dir / "roster.csv", std::ios::binary) << roster;
-    const std::string command = std::string("'") + VESTARA_BATCH_EXE + "' " + extra + " --base '" +
-                                (dir / "base.ini").string() + "' --out '" + (dir / "out.csv").string() +
-                                "' --pdf '" + out.string() + "' '" +
-                                (dir / "roster.csv").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    const std::string command = environment + " '" + VESTARA_BATCH_EXE + "' --base '" + (dir / "base.ini").string() +
+                                "' --out '" + (dir / "out.csv").string() + "' --pdf '" + out.string() + "' " +
+                                options + " '" + (dir / "roster.csv").string() + "' 2>'" +
+                                (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -108,8 +111,24 @@ class BatchPdf : public ::testing::Test {
     return names;
   }
 
+  std::string errors() const {
+    std::ifstream err(dir / "err.txt");
+    return std::string((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  }
+
   fs::path dir;
 };
+
+std::string fileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A PDF without the moments it was made at: the rest depends only on the page.
+std::string withoutDates(std::string pdf) {
+  static const std::regex date(R"(D:\d{14}[^)]*)");
+  return std::regex_replace(pdf, date, "D:");
+}
 
 TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
   const fs::path out = dir / "nest" / "reports";  // made when missing
@@ -138,7 +157,7 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
   const std::vector<std::string> fonts = embeddedFonts(out / "0001-علی_محمدی.pdf");
   EXPECT_FALSE(fonts.empty());
   for (const std::string& font : fonts) {
-    EXPECT_TRUE(font.find("Vazirmatn-UI") != std::string::npos || font.find("Tahoma") != std::string::npos)
+    EXPECT_TRUE(font.find("VestaraReport") != std::string::npos || font.find("Tahoma") != std::string::npos)
         << font;
   }
   // Not a terminal: no progress bar.
@@ -210,6 +229,116 @@ TEST_F(BatchPdf, ARerunReplacesTheReportsWhole) {
   EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
   EXPECT_EQ(fs::status(out / "0001-a.pdf").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Made on four threads, a roster of a few hundred rows (some failing) gives
+// the same files as on one: the same names, and the same bytes but for the
+// dates. Both runs end with the same summary. (Qt's PDF
+// writer lists the fonts in hash order: both runs take the same hash seed.)
+TEST_F(BatchPdf, ParallelRunsWriteWhatASerialRunWrites) {
+  std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,RadioButton2,Edit10\n";
+  const char* names[] = {"علی محمدی", "پرویز چگینی", "حسینی\u200Cنژاد ژیلا", "Jean-Luc"};
+  std::size_t failing = 0;
+  for (int i = 0; i < 300; ++i) {
+    const bool fails = i % 37 == 5;  // no group: the pass stops
+    failing += fails;
+    roster += std::string(names[i % 4]) + " " + std::to_string(i) + "," + (fails ? "" : std::to_string(3 + i % 18)) +
+              "," + std::to_string(i % 2) + "," + std::to_string(40000000 + i * 1000) + "," +
+              std::to_string(3000000 + i * 500) + ",5," + std::to_string(30 + i % 40) + ",100," +
+              std::to_string(i % 2) + "," + std::to_string((i / 3) % 2) + ",30\n";
+  }
+  const std::string summary = "vestara-batch: " + std::to_string(300 - failing) + " rows computed, " +
+                              std::to_string(failing) + " failed, " + std::to_string(300 - failing) +
+                              " PDFs written\n";
+  EXPECT_EQ(run(roster, dir / "one", "--jobs 1", "QT_HASH_SEED=0"), 1);
+  EXPECT_NE(errors().find(summary), std::string::npos) << errors();
+  EXPECT_EQ(run(roster, dir / "four", "--jobs 4", "QT_HASH_SEED=0"), 1);
+  EXPECT_NE(errors().find(summary), std::string::npos) << errors();
+
+  const std::set<std::string> files = filesUnder(dir / "one");
+  EXPECT_EQ(files.size(), 300 - failing);
+  EXPECT_EQ(filesUnder(dir / "four"), files);
+  std::size_t same = 0;
+  for (const std::string& file : files) {
+    const std::string serial = fileBytes(dir / "one" / file);
+    const std::string parallel = fileBytes(dir / "four" / file);
+    ASSERT_GT(serial.size(), 1000u) << file;
+    const bool equal = withoutDates(serial) == withoutDates(parallel);
+    EXPECT_TRUE(equal) << file;
+    same += equal;
+  }
+  EXPECT_EQ(same, files.size());
+  // The pages differ from row to row, so equal bytes mean the same page.
+  EXPECT_NE(withoutDates(fileBytes(dir / "one" / *files.begin())),
+            withoutDates(fileBytes(dir / "one" / *files.rbegin())));
+}
+
+// With --details the pages of worked lines are made on the threads too: two
+// threads give the files one gives, with the same pages, the same text and,
+// but for the dates, the same bytes; each row's pages carry its own name and
+// fingerprint, letter for letter.
+TEST_F(BatchPdf, DetailsOnTwoThreadsAsOnOne) {
+  std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,RadioButton2,Edit10\n";
+  const char* names[] = {"رضایی پیمانکار", "پرویز چگینی", "حسینی\u200Cنژاد ژیلا", "Jean-Luc"};
+  for (int i = 0; i < 24; ++i) {
+    const bool fails = i == 7;
+    roster += std::string(names[i % 4]) + " " + std::to_string(i) + "," + (fails ? "" : std::to_string(3 + i % 18)) +
+              "," + std::to_string(i % 2) + "," + std::to_string(40000000 + i * 1000) + "," +
+              std::to_string(3000000 + i * 500) + ",5," + std::to_string(30 + i % 40) + ",100," +
+              std::to_string(i % 2) + "," + std::to_string((i / 3) % 2) + ",30\n";
+  }
+  EXPECT_EQ(run(roster, dir / "one", "--details --jobs 1", "QT_HASH_SEED=0"), 1);
+  EXPECT_NE(errors().find("23 rows computed, 1 failed, 23 PDFs written"), std::string::npos) << errors();
+  EXPECT_EQ(run(roster, dir / "two", "--details --jobs 2", "QT_HASH_SEED=0"), 1);
+  EXPECT_NE(errors().find("23 rows computed, 1 failed, 23 PDFs written"), std::string::npos) << errors();
+
+  const std::set<std::string> files = filesUnder(dir / "one");
+  ASSERT_EQ(files.size(), 23u);
+  EXPECT_EQ(filesUnder(dir / "two"), files);
+  const auto text = [](const fs::path& pdf) {
+    const std::string raw = capture("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+    return QString::fromStdString(raw).normalized(QString::NormalizationForm_KC);
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const int pages = pdfPages(dir / "one" / file);
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(pdfPages(dir / "two" / file), pages);
+    const QString serial = text(dir / "one" / file);
+    EXPECT_EQ(text(dir / "two" / file), serial);
+    EXPECT_EQ(withoutDates(fileBytes(dir / "one" / file)), withoutDates(fileBytes(dir / "two" / file)));
+    // The row's own name on its details pages, and its fingerprint both
+    // there and in the keywords.
+    const std::string details = capture("pdftotext -enc UTF-8 -f 2 '" + (dir / "two" / file).string() + "' -");
+    const QString detailsText = QString::fromStdString(details).normalized(QString::NormalizationForm_KC);
+    const std::size_t row = std::stoul(file.substr(0, 4));
+    const QString name = QString::fromUtf8(names[(row - 1) % 4]);
+    for (const QString& word : name.split(u' ')) EXPECT_TRUE(detailsText.contains(word)) << word.toStdString();
+    const std::string info = capture("pdfinfo '" + (dir / "two" / file).string() + "'");
+    const auto at = info.find("Keywords:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string keywords = info.substr(at + 9, info.find('\n', at) - at - 9);
+    const std::string fingerprint = keywords.substr(keywords.find_first_not_of(' '));
+    EXPECT_EQ(fingerprint.size(), 64u);
+    EXPECT_TRUE(detailsText.contains(QString::fromStdString(fingerprint)));
+  }
+}
+
+// A PDF that cannot be written ends the run with its reason, however many
+// threads make them; the rows before it have their reports.
+TEST_F(BatchPdf, AReportThatCannotBeWrittenEndsTheRun) {
+  for (const char* jobs : {"--jobs 1", "--jobs 3"}) {
+    SCOPED_TRACE(jobs);
+    const fs::path out = dir / (std::string("out") + jobs[7]);
+    fs::create_directories(out / "0003-c.pdf");  // a folder where the third report goes
+    std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+    for (const char* name : {"a", "b", "c", "d"}) roster += std::string(name) + ",12,0,1,0,5,50,100\n";
+    EXPECT_EQ(run(roster, out, jobs), 2);
+    EXPECT_NE(errors().find("cannot write"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("0003-c.pdf"), std::string::npos) << errors();
+    EXPECT_TRUE(fs::exists(out / "0001-a.pdf"));
+    EXPECT_TRUE(fs::exists(out / "0002-b.pdf"));
+  }
 }
 
 TEST_F(BatchPdf, AFolderThatCannotBeMadeStopsTheRun) {

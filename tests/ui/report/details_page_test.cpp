@@ -77,17 +77,24 @@ TEST_F(DetailsPdf, FollowsTheDecreePageWithNameDateBaseDataWorkedLinesAndFingerp
   const QString both = dir.filePath(QStringLiteral("details.pdf"));
   const ReportPage page = sample::page(decree);
   ASSERT_EQ(writePdf(page, plain), QString());
-  ASSERT_EQ(writePdf(page, both, &details), QString());
+  ASSERT_EQ(writePdf(page, both, {}, &details), QString());
 
   ASSERT_EQ(pageCount(plain), 1);
   ASSERT_EQ(pageCount(both), 1 + detailsPageCount(details));
   // The decree page itself is the same with or without the details.
   EXPECT_EQ(pdfText(both, 1, 1), pdfText(plain, 1, 1));
 
+  // The file says what it is as the decree page alone does: the details'
+  // fingerprint in its keywords.
+  const QString info = QString::fromStdString(capture("pdfinfo -enc UTF-8 " + quoted(both)));
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\nKeywords: +") + QString::fromStdString(fingerprint) +
+                                               QStringLiteral("\n"))))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("^Title: +حکم کارگزینی - علی محمدی\n"))))
+      << info.toStdString();
+
   const QString text = pdfText(both, 2, pageCount(both));
   for (const char* expected :
-       // (pdftotext loses a few joined letters of the embedded face, so the
-       // words checked are ones it gives back whole.)
        {"محاسبات", "علی محمدی", "1405/09/22", "ضریب سال جدید", "90000", "حداقل حقوق و مزایا در سال جدید",
         "130000000", "ترمیم حقوق = ضریب سال جدید ×", "270,000,000 = 3000 × 90,000",
         "حقوق مبنا = عدد مبنای گروه مستخدم × ضریب سال جدید", "98,100,000 = 90,000 × 1090",
@@ -95,6 +102,42 @@ TEST_F(DetailsPdf, FollowsTheDecreePageWithNameDateBaseDataWorkedLinesAndFingerp
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   }
   EXPECT_TRUE(text.contains(QString::fromStdString(fingerprint))) << fingerprint;
+}
+
+// The words of a text: runs of letters (with their marks), a zero-width
+// non-joiner kept inside its word.
+QStringList wordsOf(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{M}\\x{200c}]+"));
+  QStringList words;
+  for (auto it = word.globalMatch(text); it.hasNext();) words << it.next().captured();
+  return words;
+}
+
+// Set in the report font, every word of the details pages comes back from
+// the PDF's text letter for letter: a name with پ ژ ی in every position and
+// a zero-width non-joiner, the captions, the worked lines.
+TEST_F(DetailsPdf, EveryWordComesBackFromTheText) {
+  const QString name = QStringLiteral("حسینی\u200cنژاد رضایی پیمانکار ژیلا");
+  const DetailsPage named = detailsPage(decree.trace, baseDataOf(decree.controls), fingerprint, name,
+                                        QDate(2026, 12, 13));
+  const QString path = dir.filePath(QStringLiteral("named.pdf"));
+  ASSERT_EQ(writePdf(sample::page(decree), path, {}, &named), QString());
+  const QStringList back = wordsOf(pdfText(path, 2, pageCount(path)));
+  QStringList printed = wordsOf(named.name);
+  for (const DetailsPage::BaseDatum& b : named.baseData) printed << wordsOf(b.caption);
+  for (const DetailsPage::Part& p : named.parts) {
+    printed << wordsOf(p.group) << wordsOf(p.heading) << wordsOf(p.lines.join(u' '));
+  }
+  ASSERT_GT(printed.size(), 100);
+  for (const char* word : {"رضایی", "پیمانکار", "حسینی\u200cنژاد", "ژیلا"}) {
+    EXPECT_TRUE(back.contains(QString::fromUtf8(word))) << word;
+  }
+  printed.removeDuplicates();
+  QStringList lost;
+  for (const QString& w : printed) {
+    if (!back.contains(w)) lost << w;
+  }
+  EXPECT_TRUE(lost.isEmpty()) << lost.join(u' ').toStdString();
 }
 
 // Every line of a long explanation lands on some page, whole; the
@@ -109,7 +152,7 @@ TEST_F(DetailsPdf, LongContentFlowsOntoFurtherPagesAndNothingIsCut) {
     }
   }
   const QString path = dir.filePath(QStringLiteral("long.pdf"));
-  ASSERT_EQ(writePdf(sample::page(decree), path, &longer), QString());
+  ASSERT_EQ(writePdf(sample::page(decree), path, {}, &longer), QString());
   const int pages = pageCount(path);
   ASSERT_EQ(pages, 1 + detailsPageCount(longer));
   EXPECT_GT(pages, 3);

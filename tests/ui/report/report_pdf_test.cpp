@@ -5,13 +5,18 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <cstdio>
 #include <memory>
+#include <regex>
 
+#include "calc/fingerprint.h"
 #include "calc/text_forms.h"
 #include "sample_case.h"
 #include "report/page_painter.h"
+#include "report/pdf_info.h"
 #include "report/report_pdf.h"
 
 namespace vestara::report {
@@ -83,6 +88,111 @@ TEST_F(ReportPdf, LongValuesStillMakeOnePage) {
   const QString pdf = path("long.pdf");
   ASSERT_EQ(writePdf(page, pdf), QString());
   EXPECT_EQ(pageCount(pdf), 1);
+}
+
+// The Persian words of a text, split at blanks, each cut down to its
+// letters, marks and non-joiners. Digits, punctuation and the direction marks
+// pdftotext puts around right-to-left runs are left out: extraction orders
+// a number beside a word visually and may join the two ("0ریال").
+QStringList persianWords(const QString& text) {
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  static const QRegularExpression notLetter(
+      QStringLiteral("[^\\x{0621}-\\x{065F}\\x{0670}-\\x{06D3}\\x{200C}]"));
+  QStringList words;
+  for (QString w : text.split(blanks, Qt::SkipEmptyParts)) {
+    w.remove(notLetter);
+    if (!w.isEmpty() && w != QStringLiteral("\u200C")) words << w;
+  }
+  words.sort();
+  return words;
+}
+
+QStringList printedWords(const ReportPage& page) {
+  QString all;
+  for (const Label& l : page.labels()) all += l.text + QLatin1Char(' ');
+  return persianWords(all);
+}
+
+// Every letter in each of its joining forms (isolated, initial, medial,
+// final), runs of teeth, lam-alef, and non-joiners inside names: after
+// compatibility normalisation the page's text gives back exactly the words
+// printed, in the regular cut (the name) and the bold one (a heading).
+TEST_F(ReportPdf, TheTextLayerGivesBackEveryPrintedWord) {
+  const QString dualJoining = QStringLiteral("بپتثجچحخسشصضطظعغفقکگلمنهیئ");
+  const QString rightJoining = QStringLiteral("اآأدذرزژوؤ");
+  QStringList forms;  // L alone, LLL (initial, medial, final); R alone, بR and بRب
+  for (QChar l : dualJoining) forms << QString(l) << QString(3, l);
+  for (QChar r : rightJoining) forms << QString(r) << QStringLiteral("ب") + r << QStringLiteral("ب") + r + QStringLiteral("ب");
+  QStringList names = {
+      QStringLiteral("پرویز چگینی ژاله گودرزی"),
+      QStringLiteral("حسینی‌نژاد می‌خواهد هم‌پیمان"),
+      QStringLiteral("رضایی پرسنل بازنشستگی تامین"),
+      QStringLiteral("ویژه سرپرست تعدیل پیمانکار"),
+      QStringLiteral("بیتی نبینید تثبیت پیشینیان یثبت لالا"),
+  };
+  for (qsizetype i = 0; i < forms.size(); i += 12) names << forms.mid(i, 12).join(QLatin1Char(' '));
+
+  const ReportPage filled = sample::page(sample::run());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    ReportPage page = filled;
+    page.label(u"QRLabel17")->text = names[i];
+    page.label(u"QRLabel121")->text = names[i];
+    const QString pdf = path("words.pdf");
+    ASSERT_EQ(writePdf(page, pdf), QString());
+    const QStringList got = persianWords(extractedText(pdf));
+    const QStringList want = printedWords(page);
+    QStringList missing = want, extra = got;
+    for (const QString& w : got) missing.removeOne(w);
+    for (const QString& w : want) extra.removeOne(w);
+    EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
+        << "printed, not extracted: " << missing.join(QLatin1Char(' ')).toStdString()
+        << "\nextracted, not printed: " << extra.join(QLatin1Char(' ')).toStdString();
+  }
+}
+
+// The value of a "Key:   value" line of pdfinfo's or pdffonts' output.
+std::string field(const std::string& listing, const std::string& key) {
+  const auto at = listing.find("\n" + key + ":");
+  if (at == std::string::npos) return "<none>";
+  const auto start = listing.find_first_not_of(' ', at + key.size() + 2);
+  return listing.substr(start, listing.find('\n', start) - start);
+}
+
+TEST_F(ReportPdf, DocumentInformationAndSubsetFontsReadBack) {
+  const sample::Case c = sample::run();
+  const std::string fingerprint = calc::decreeFingerprint(c.controls);
+  const QDateTime created(QDate(2026, 3, 21), QTime(14, 30, 5), QTimeZone(3 * 3600 + 1800));
+  const QString pdf = path("info.pdf");
+  ASSERT_EQ(writePdf(sample::page(c), pdf, DecreeFile{fingerprint, created}), QString());
+
+  const std::string info = "\n" + capture("pdfinfo -isodates " + quoted(pdf));
+  const std::string vestara = "Vestara " + std::string(calc::programVersion());
+  EXPECT_EQ(field(info, "Title"), "حکم کارگزینی - " + sample::kName);
+  EXPECT_EQ(field(info, "Author"), vestara);
+  EXPECT_EQ(field(info, "Creator"), vestara);
+  EXPECT_EQ(field(info, "Subject"), "گزارش مولفه های حکم کارگزینی");
+  EXPECT_EQ(field(info, "Keywords"), fingerprint);
+  EXPECT_EQ(fingerprint.size(), 64u);
+  EXPECT_EQ(field(info, "CreationDate"), "2026-03-21T14:30:05+03:30");
+  EXPECT_EQ(field(info, "ModDate"), "2026-03-21T14:30:05+03:30");
+  EXPECT_EQ(field(info, "Pages"), "1");
+  // The update left the page as it was: the text still reads back.
+  EXPECT_TRUE(extractedText(pdf).contains(QString::fromStdString(sample::kName)));
+
+  // Every font embedded and subset, under its subset-tagged name.
+  const std::string fonts = capture("pdffonts " + quoted(pdf));
+  static const std::regex row(R"(([A-Z]{6}\+\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)");
+  const auto rows = std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator());
+  EXPECT_EQ(rows, 2) << fonts;  // regular and bold
+  EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + rows) << fonts;
+}
+
+TEST(PdfInfo, AFileThatIsNotOneRevisionOfAClassicPdfIsRefused) {
+  for (const char* bytes : {"", "%PDF-1.4\n", "not a pdf\nstartxref\n5\n%%EOF\n",
+                            "%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 /Root 1 0 R /Prev 9 >>\nstartxref\n9\n%%EOF\n"}) {
+    EXPECT_TRUE(withDocumentInfo(QByteArray(bytes), DocumentInfo{}).isEmpty()) << bytes;
+  }
 }
 
 TEST_F(ReportPdf, AnUnwritableFileIsReported) {

@@ -1,11 +1,13 @@
 // The report from the main window: Button2's refusals and conversion
 // failure, the preview (one at a time, the main window still usable, the
 // page as it prints), the mode captions and the seven state amounts.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -209,6 +212,79 @@ class ReportWindowTest : public QObject, private WindowSession {
     QCOMPARE(previews().size(), 1);
   }
 
+  // With the preview open, a cleared total or a new calculation leaves the
+  // old decree in it: it says so and neither prints nor saves (no dialog
+  // opens, nothing is written) until Button2 refills it from the shown
+  // calculation. A press of Button2 that is refused leaves it out of date.
+  void anOutOfDatePreviewRefusesUntilRefilled() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    auto* note = preview->findChild<QLabel*>(QStringLiteral("outOfDateNote"));
+    auto* print = preview->findChild<QAction*>(QStringLiteral("printAction"));
+    auto* save = preview->findChild<QAction*>(QStringLiteral("saveAction"));
+    QVERIFY(note && print && save);
+    auto checkCurrent = [&](bool current) {
+      QCOMPARE(preview->isOutOfDate(), !current);
+      QCOMPARE(note->isVisible(), !current);
+      QCOMPARE(print->isEnabled(), current);
+      QCOMPARE(save->isEnabled(), current);
+    };
+    checkCurrent(true);
+    // The pages of worked lines go with the decree page: refused with it.
+    preview->setShowDetails(true);
+    QVERIFY(preview->showsDetails() && preview->pageCount() > 1);
+    const QString oldTotal = preview->page().label(u"QRLabel73")->text;
+    const QString path = dir_->filePath(QStringLiteral("stale.pdf"));
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"total cleared", [&] { w.Edit5->setText(QStringLiteral("40")); }},
+        {"new calculation", [&] { w.Edit5->setText(QStringLiteral("45")); calculate(w); }},
+    };
+    for (const auto& [what, change] : changes) {
+      change();
+      QVERIFY2(preview->isOutOfDate(), what);
+      checkCurrent(false);
+      QVERIFY(note->text().contains(QStringLiteral("\"مشاهده و چاپ نتیجه محاسبات\"")));
+      QVERIFY(!preview->saveTo(path).isEmpty());
+      preview->save();
+      preview->print();
+      print->trigger();
+      save->trigger();
+      QVERIFY2(strayModals_.isEmpty(), qPrintable(strayModals_.join(',')));
+      QVERIFY(!QFile::exists(path));
+      QCOMPARE(preview->page().label(u"QRLabel73")->text, oldTotal);
+    }
+    // Refused for a blank total, then refilled from the new calculation.
+    w.Edit5->setText(QStringLiteral("40"));
+    messages_.clear();
+    w.Button2->click();
+    QCOMPARE(messages_.size(), 1);
+    messages_.clear();
+    checkCurrent(false);
+    calculate(w);
+    QVERIFY(preview->isOutOfDate());
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    QCOMPARE(previews().first(), preview);
+    checkCurrent(true);
+    QCOMPARE(preview->page().label(u"QRLabel73")->text, w.E16->text());
+    QVERIFY(preview->page().label(u"QRLabel73")->text != oldTotal);
+    QCOMPARE(preview->saveTo(path), QString());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    // Still ticked: the refilled decree's page and its own worked lines.
+    QVERIFY(preview->showsDetails());
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+             preview->pageCount());
+    QVERIFY(preview->pageCount() > 1);
+  }
+
   // A press that stops at a message leaves the earlier total shown and the
   // state reset: the report still prints the amounts of the shown results.
   void sevenAmountsComeFromTheShownCalculation() {
@@ -354,6 +430,71 @@ class ReportWindowTest : public QObject, private WindowSession {
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF-"));
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+  }
+
+  // The save proposes the employee's name as the batch makes it safe for a
+  // file name; without a name, the general one.
+  void previewSaveProposesTheEmployeesName() {
+    TFMain& w = open();
+    fillValid(w);
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("حسینی\u200Cنژاد / رضا"), QStringLiteral("حسینی\u200Cنژاد_رضا.pdf")},
+        {QStringLiteral("../.hidden"), QStringLiteral("hidden.pdf")},
+        {QStringLiteral("  "), QStringLiteral("گزارش حکم.pdf")},
+    };
+    for (const auto& [name, file] : cases) {
+      calculate(w, name);
+      w.Button2->click();
+      QCOMPARE(previews().size(), 1);
+      ReportPreview* preview = previews().first();
+      QCOMPARE(preview->proposedFileName(), file);
+      QString offered;
+      watchdog_.stop();  // this test answers the dialog itself
+      whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        offered = dialog->selectedFiles().value(0);
+        dialog->reject();
+      });
+      preview->save();
+      watchdog_.start(50);
+      QCOMPARE(QFileInfo(offered).fileName(), file);
+    }
+  }
+
+  // However far it zooms, the preview paints at most 4096 x 5800 pixels and
+  // shows the page at the zoom's size, the view scaling a capped image. (Run
+  // again at a scale factor of 2, where zoom 4 asks for 768 dots per inch.)
+  void zoomRendersABoundedImage() {
+    TFMain& w = open();
+    fillValid(w);
+    calculate(w);
+    w.Button2->click();
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    for (bool details : {false, true}) {
+      // With the worked lines the pages stand one under the other and share
+      // the pixels of one capped page.
+      preview->setShowDetails(details);
+      QCOMPARE(preview->pageCount() > 1, details);
+      const int pages = preview->pageCount();
+      for (double zoom : {0.5, 1.0, 4.0, 10.0}) {
+        preview->setZoom(zoom);
+        const QSize pixels = preview->pageImageSize();
+        const QString seen =
+            QStringLiteral("%1x%2 at zoom %3, %4 pages").arg(pixels.width()).arg(pixels.height()).arg(zoom).arg(pages);
+        QVERIFY2(pixels.width() <= 4096, qPrintable(seen));
+        if (!details) QVERIFY2(pixels.height() <= 5800, qPrintable(seen));
+        QVERIFY2(double(pixels.width()) * pixels.height() <= 4096.0 * 5800 * 1.02, qPrintable(seen));
+        const double wanted = preview->pageDpi();
+        const double wantedWidth = 210 / 25.4 * wanted;
+        const double capWidth = 4096 / std::sqrt(double(pages));
+        if (wantedWidth > capWidth) QVERIFY2(pixels.width() < wantedWidth - 100, qPrintable(seen));
+        else QVERIFY2(qAbs(pixels.width() - wantedWidth) <= 1, qPrintable(seen));
+        // On screen the sheet has the zoom's size either way.
+        const double logical = 210 / 25.4 * 96 * preview->zoom();
+        QVERIFY2(qAbs(preview->pageView()->width() - 24 - logical) <= 2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(preview->pageView()->width() - 24).arg(logical)));
+      }
+    }
   }
 
   // The save dialog adds ".pdf" itself: "x" typed where "x.pdf" exists gets

@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/look.h"
+#include "store/records.h"
 #include "ui/about/unita.h"
 #include "ui/main/fmain.h"
 #include "ui/report/unit2.h"
@@ -40,6 +42,21 @@ class QuitAfterFirstPaint : public QObject {
  private:
   bool done_ = false;
 };
+
+// The first start makes the empty records file beside info.ini, so the staff
+// window finds its file where the clerk works. An existing file is left for
+// the staff window to open (and check); one that cannot be made now is
+// reported when the staff window opens.
+void makeRecordsFile() {
+  const std::filesystem::path path = vestara::store::defaultRecordsPath();
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found) return;
+  try {
+    std::string reason;
+    vestara::store::Records::open(path, reason);
+  } catch (const std::exception&) {
+  }
+}
 
 }  // namespace
 
@@ -73,6 +90,8 @@ int main(int argc, char* argv[]) {
                               QString::fromStdString(dataFolderError));
     return 1;
   }
+
+  makeRecordsFile();
 
   TFMain FMain;
   TFormA FormA(&FMain);

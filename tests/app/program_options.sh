@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The two programs from a shell: --help and --version print and end with 0
 # without any display; `vestara --desktop` starts in its data folder, made on
-# first use, and leaves the shell's current directory alone.
+# first use, and leaves the shell's current directory alone; the first start
+# makes an empty records file where the program works.
 #   program_options.sh VESTARA VESTARA_BATCH VERSION
 set -euo pipefail
 vestara=$1 batch=$2 version=$3
@@ -30,5 +31,19 @@ XDG_DATA_HOME="$scratch/data" QT_QPA_PLATFORM=offscreen VESTARA_EXIT_AFTER_FIRST
 [ -d "$scratch/data/vestara" ] || fail "--desktop did not make \$XDG_DATA_HOME/vestara"
 [ "$(stat -c %a "$scratch/data/vestara")" = 700 ] || fail "data folder mode $(stat -c %a "$scratch/data/vestara")"
 [ -z "$(ls -A "$scratch/shell")" ] || fail "--desktop left files in the shell's directory: $(ls -A)"
+# The first start makes the empty records file beside info.ini.
+[ "$(head -c 15 "$scratch/data/vestara/vestara.db")" = "SQLite format 3" ] ||
+  fail "no records file in the data folder: $(ls -A "$scratch/data/vestara")"
+
+# From a shell: in the current directory; an existing file is left as it was.
+mkdir "$scratch/work"
+cd "$scratch/work"
+QT_QPA_PLATFORM=offscreen VESTARA_EXIT_AFTER_FIRST_PAINT=1 "$vestara" || fail "vestara: exit status $?"
+[ "$(head -c 15 vestara.db)" = "SQLite format 3" ] || fail "no records file in the current directory: $(ls -A)"
+mkdir "$scratch/other"
+printf 'not a records file' >"$scratch/other/vestara.db"
+cd "$scratch/other"
+QT_QPA_PLATFORM=offscreen VESTARA_EXIT_AFTER_FIRST_PAINT=1 "$vestara" || fail "vestara: exit status $?"
+[ "$(cat vestara.db)" = "not a records file" ] || fail "start-up changed a file that is not a records file"
 
 echo ok

@@ -1,6 +1,7 @@
 // Files and programs for the tests that work on disk: a temporary folder
 // removed with everything in it, whole files read and written as bytes, a
-// shell command's exit status and a results line split into its cells.
+// shell command's exit status or its output, and a results line split into
+// its cells.
 // Plain C++ and POSIX, no test framework: a GoogleTest fixture derives from
 // ::testing::Test and from TempFolder.
 #pragma once
@@ -8,10 +9,12 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -30,6 +33,17 @@ inline std::string readFile(const std::filesystem::path& p) {
 /// Makes or replaces the file with exactly these bytes.
 inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
+}
+
+/// Runs the command with /bin/sh: what it writes on standard output (empty
+/// when the shell could not start).
+inline std::string commandOutput(const std::string& command) {
+  std::string out;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  while (const std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  return out;
 }
 
 /// Runs the command with /bin/sh: its exit status, or -1 when it did not

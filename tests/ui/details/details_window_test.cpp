@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "../window_session.h"
+#include "../../test_files.h"
 #include "calc/text_forms.h"
 #include "report/details_page.h"
 #include "ui/details/details_window.h"
@@ -24,17 +25,10 @@ namespace {
 
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-std::string run(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
-  return out;
-}
+using vestara::tests::commandOutput;
 
 int pdfPages(const QString& pdf) {
-  const std::string info = run("pdfinfo '" + pdf.toStdString() + "'");
+  const std::string info = commandOutput("pdfinfo '" + pdf.toStdString() + "'");
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -42,7 +36,7 @@ int pdfPages(const QString& pdf) {
 // Page `first` on, letters folded back from presentation forms, without
 // the direction marks pdftotext adds.
 QString pdfText(const QString& pdf, int first) {
-  const std::string raw = run("pdftotext -enc UTF-8 -f " + std::to_string(first) + " '" + pdf.toStdString() + "' -");
+  const std::string raw = commandOutput("pdftotext -enc UTF-8 -f " + std::to_string(first) + " '" + pdf.toStdString() + "' -");
   QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size())).normalized(QString::NormalizationForm_KC);
   text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
   return text;

@@ -1,6 +1,7 @@
 // vestara-batch --pdf: one report per row that calculates, named safely
 // inside the folder.
 #include "batch/batch_pdf.h"
+#include "../../test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -166,17 +167,10 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
   EXPECT_EQ(errText.find('\r'), std::string::npos) << errText;
 }
 
-std::string capture(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
-  return out;
-}
+using vestara::tests::commandOutput;
 
 int pdfPages(const fs::path& pdf) {
-  const std::string info = capture("pdfinfo '" + pdf.string() + "'");
+  const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -195,7 +189,7 @@ TEST_F(BatchPdf, DetailsAddTheWorkedLinesPagesToEveryReport) {
     EXPECT_GE(pdfPages(dir / "details" / file), 2) << file;
   }
   const std::string raw =
-      capture("pdftotext -enc UTF-8 -f 2 '" + (dir / "details" / "0001-علی_محمدی.pdf").string() + "' -");
+      commandOutput("pdftotext -enc UTF-8 -f 2 '" + (dir / "details" / "0001-علی_محمدی.pdf").string() + "' -");
   // Presentation forms folded back into the letters that were drawn.
   const std::string text = QString::fromStdString(raw).normalized(QString::NormalizationForm_KC).toStdString();
   EXPECT_NE(text.find("علی محمدی"), std::string::npos);
@@ -296,7 +290,7 @@ TEST_F(BatchPdf, DetailsOnTwoThreadsAsOnOne) {
   ASSERT_EQ(files.size(), 23u);
   EXPECT_EQ(filesUnder(dir / "two"), files);
   const auto text = [](const fs::path& pdf) {
-    const std::string raw = capture("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+    const std::string raw = commandOutput("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
     return QString::fromStdString(raw).normalized(QString::NormalizationForm_KC);
   };
   for (const std::string& file : files) {
@@ -309,12 +303,12 @@ TEST_F(BatchPdf, DetailsOnTwoThreadsAsOnOne) {
     EXPECT_EQ(withoutDates(fileBytes(dir / "one" / file)), withoutDates(fileBytes(dir / "two" / file)));
     // The row's own name on its details pages, and its fingerprint both
     // there and in the keywords.
-    const std::string details = capture("pdftotext -enc UTF-8 -f 2 '" + (dir / "two" / file).string() + "' -");
+    const std::string details = commandOutput("pdftotext -enc UTF-8 -f 2 '" + (dir / "two" / file).string() + "' -");
     const QString detailsText = QString::fromStdString(details).normalized(QString::NormalizationForm_KC);
     const std::size_t row = std::stoul(file.substr(0, 4));
     const QString name = QString::fromUtf8(names[(row - 1) % 4]);
     for (const QString& word : name.split(u' ')) EXPECT_TRUE(detailsText.contains(word)) << word.toStdString();
-    const std::string info = capture("pdfinfo '" + (dir / "two" / file).string() + "'");
+    const std::string info = commandOutput("pdfinfo '" + (dir / "two" / file).string() + "'");
     const auto at = info.find("Keywords:");
     ASSERT_NE(at, std::string::npos);
     const std::string keywords = info.substr(at + 9, info.find('\n', at) - at - 9);

@@ -13,24 +13,18 @@
 #include "report/details_page.h"
 #include "report/report_pdf.h"
 #include "sample_case.h"
+#include "../../test_files.h"
 
 namespace vestara::report {
 namespace {
 
-std::string capture(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
-  return out;
-}
+using vestara::tests::commandOutput;
 
 std::string quoted(const QString& path) { return "'" + path.toStdString() + "'"; }
 
 // Pages `first` to `last` as text; presentation forms folded back into letters.
 QString pdfText(const QString& pdf, int first, int last) {
-  const std::string raw = capture("pdftotext -layout -enc UTF-8 -f " + std::to_string(first) + " -l " +
+  const std::string raw = commandOutput("pdftotext -layout -enc UTF-8 -f " + std::to_string(first) + " -l " +
                                   std::to_string(last) + " " + quoted(pdf) + " -");
   QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size())).normalized(QString::NormalizationForm_KC);
   // pdftotext marks the direction of each run; the words are what matter.
@@ -39,7 +33,7 @@ QString pdfText(const QString& pdf, int first, int last) {
 }
 
 int pageCount(const QString& pdf) {
-  const std::string info = capture("pdfinfo " + quoted(pdf));
+  const std::string info = commandOutput("pdfinfo " + quoted(pdf));
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -86,7 +80,7 @@ TEST_F(DetailsPdf, FollowsTheDecreePageWithNameDateBaseDataWorkedLinesAndFingerp
 
   // The file says what it is as the decree page alone does: the details'
   // fingerprint in its keywords.
-  const QString info = QString::fromStdString(capture("pdfinfo -enc UTF-8 " + quoted(both)));
+  const QString info = QString::fromStdString(commandOutput("pdfinfo -enc UTF-8 " + quoted(both)));
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\nKeywords: +") + QString::fromStdString(fingerprint) +
                                                QStringLiteral("\n"))))
       << info.toStdString();

@@ -15,6 +15,7 @@
 #include "calc/fingerprint.h"
 #include "calc/text_forms.h"
 #include "sample_case.h"
+#include "../../test_files.h"
 #include "report/page_painter.h"
 #include "report/pdf_info.h"
 #include "report/report_pdf.h"
@@ -22,26 +23,19 @@
 namespace vestara::report {
 namespace {
 
-std::string capture(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
-  return out;
-}
+using vestara::tests::commandOutput;
 
 std::string quoted(const QString& path) { return "'" + path.toStdString() + "'"; }
 
 // pdftotext gives Arabic presentation forms; compatibility normalisation
 // turns them back into the letters that were drawn.
 QString extractedText(const QString& pdf) {
-  const std::string raw = capture("pdftotext -enc UTF-8 " + quoted(pdf) + " -");
+  const std::string raw = commandOutput("pdftotext -enc UTF-8 " + quoted(pdf) + " -");
   return QString::fromUtf8(raw.data(), qsizetype(raw.size())).normalized(QString::NormalizationForm_KC);
 }
 
 int pageCount(const QString& pdf) {
-  const std::string info = capture("pdfinfo " + quoted(pdf));
+  const std::string info = commandOutput("pdfinfo " + quoted(pdf));
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -60,7 +54,7 @@ TEST_F(ReportPdf, OnePageWhoseTextHoldsNameTotalAndAmounts) {
     const QString pdf = path(mokhases ? "mokhases.pdf" : "khas.pdf");
     ASSERT_EQ(writePdf(sample::page(c), pdf), QString());
     EXPECT_EQ(pageCount(pdf), 1);
-    const std::string paper = capture("pdfinfo " + quoted(pdf));
+    const std::string paper = commandOutput("pdfinfo " + quoted(pdf));
     EXPECT_NE(paper.find("(A4)"), std::string::npos) << paper;
 
     const QString text = extractedText(pdf);
@@ -166,7 +160,7 @@ TEST_F(ReportPdf, DocumentInformationAndSubsetFontsReadBack) {
   const QString pdf = path("info.pdf");
   ASSERT_EQ(writePdf(sample::page(c), pdf, DecreeFile{fingerprint, created}), QString());
 
-  const std::string info = "\n" + capture("pdfinfo -isodates " + quoted(pdf));
+  const std::string info = "\n" + commandOutput("pdfinfo -isodates " + quoted(pdf));
   const std::string vestara = "Vestara " + std::string(calc::programVersion());
   EXPECT_EQ(field(info, "Title"), "حکم کارگزینی - " + sample::kName);
   EXPECT_EQ(field(info, "Author"), vestara);
@@ -181,7 +175,7 @@ TEST_F(ReportPdf, DocumentInformationAndSubsetFontsReadBack) {
   EXPECT_TRUE(extractedText(pdf).contains(QString::fromStdString(sample::kName)));
 
   // Every font embedded and subset, under its subset-tagged name.
-  const std::string fonts = capture("pdffonts " + quoted(pdf));
+  const std::string fonts = commandOutput("pdffonts " + quoted(pdf));
   static const std::regex row(R"(([A-Z]{6}\+\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)");
   const auto rows = std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator());
   EXPECT_EQ(rows, 2) << fonts;  // regular and bold

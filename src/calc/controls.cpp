@@ -184,6 +184,14 @@ std::optional<Control> controlByName(std::string_view name) {
 
 ControlKind controlKind(Control c) { return controlInfo(c).kind; }
 
+std::string_view captionWords(Control c) {
+  std::string_view s = controlInfo(c).caption;
+  auto blank = [](char ch) { return ch == ' ' || ch == ':'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
 bool isSettable(Control c) { return controlKind(c) != ControlKind::Result; }
 
 PlainControls::PlainControls() {

@@ -81,6 +81,9 @@ std::string_view controlName(Control c);
 /// The control named `name`, if there is one.
 std::optional<Control> controlByName(std::string_view name);
 ControlKind controlKind(Control c);
+/// The control's caption as a name: without surrounding blanks and the
+/// trailing ":" ("درصد فوق العاده شغل").
+std::string_view captionWords(Control c);
 /// Whether a roster (or any other outside source of decree inputs) may set
 /// the control: everything a clerk types, ticks or selects.
 bool isSettable(Control c);

@@ -157,14 +157,6 @@ std::string quoted(Control c) {
 
 }  // namespace
 
-std::string_view captionWords(Control c) {
-  std::string_view s = controlInfo(c).caption;
-  auto blank = [](char ch) { return ch == ' ' || ch == ':'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 const std::vector<TracedField>& tracedFields() {
   static const std::vector<TracedField> fields = makeFields();
   return fields;

@@ -117,8 +117,4 @@ const std::vector<ExplainedPart>& explainedParts();
 /// The steps that explain `part`, in the order the pass took them.
 std::vector<const Step*> stepsOf(const Trace& trace, std::string_view part);
 
-/// A control's caption as a name: without surrounding blanks and the
-/// trailing ":" ("درصد فوق العاده شغل").
-std::string_view captionWords(Control c);
-
 }  // namespace vestara::calc

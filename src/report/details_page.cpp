@@ -25,9 +25,6 @@ constexpr double kBodyTop = kMargin + kHeaderHeight + 2.5;
 constexpr double kBodyBottom = kPaperHeight - kMargin - kFooterHeight - 1.5;
 constexpr double kBodyWidth = kBandWidth - 2 * kInset;
 
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 QColor colour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // One paragraph of the body. It is never split across pages.
@@ -169,8 +166,8 @@ DetailsPage detailsPage(const calc::Trace& trace, const calc::BaseDataLines& bas
   d.name = name;
   d.printedOn = jalaliDate(printedOn);
   for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
-    d.baseData.push_back({fromUtf8(calc::captionWords(calc::kBaseDataControls[i])),
-                          fromUtf8(calc::trimmed(baseData[i]))});
+    d.baseData.push_back({QString::fromUtf8(calc::captionWords(calc::kBaseDataControls[i])),
+                          QString::fromUtf8(calc::trimmed(baseData[i]))});
   }
   for (const calc::ExplainedPart& part : calc::explainedParts()) {
     const auto steps = calc::stepsOf(trace, part.part);
@@ -180,10 +177,10 @@ DetailsPage detailsPage(const calc::Trace& trace, const calc::BaseDataLines& bas
       if (s->field == part.part) value = s->value;
     }
     DetailsPage::Part p;
-    p.group = fromUtf8(part.group);
-    p.heading = fromUtf8(calc::tracedField(part.part)->words) + QStringLiteral(": ") +
-                fromUtf8(calc::totalText(value));
-    for (const calc::Step* s : steps) p.lines << fromUtf8(calc::stepText(*s));
+    p.group = QString::fromUtf8(part.group);
+    p.heading = QString::fromUtf8(calc::tracedField(part.part)->words) + QStringLiteral(": ") +
+                QString::fromUtf8(calc::totalText(value));
+    for (const calc::Step* s : steps) p.lines << QString::fromUtf8(calc::stepText(*s));
     d.parts.push_back(std::move(p));
   }
   d.fingerprint = QString::fromLatin1(fingerprint.data(), qsizetype(fingerprint.size()));

@@ -10,10 +10,6 @@ namespace {
 
 using calc::Control;
 
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 struct Written {
   QString text;
   std::optional<QString> error;
@@ -35,7 +31,7 @@ Written valueOf(const Source& source, const calc::Controls& controls, const Repo
       const std::string typed = controls.text(source.control);
       const std::string_view trimmed = calc::trimmed(typed);
       const auto number = calc::parseDecimal(trimmed);
-      if (!number) return {{}, fromUtf8(calc::decimalError(trimmed))};
+      if (!number) return {{}, QString::fromUtf8(calc::decimalError(trimmed))};
       return {amountRialText(*number), {}};
     }
     case Form::HousingNote:
@@ -50,14 +46,14 @@ Written valueOf(const Source& source, const calc::Controls& controls, const Repo
 
 }  // namespace
 
-QString plainText(const std::string& text) { return fromUtf8(calc::trimmed(text)); }
+QString plainText(const std::string& text) { return QString::fromUtf8(calc::trimmed(text)); }
 
 QString percentText(const std::string& text) { return QStringLiteral("% ") + plainText(text); }
 
 QString rialText(const std::string& text) { return plainText(text) + text::kRial; }
 
 // The amount text with " ریال" is the engine's total text.
-QString amountRialText(double value) { return fromUtf8(calc::totalText(value)); }
+QString amountRialText(double value) { return QString::fromUtf8(calc::totalText(value)); }
 
 FillOutcome fillPage(ReportPage& page, const calc::Controls& controls, const ReportAmounts& amounts) {
   if (calc::trimmed(controls.text(Control::E16)).empty()) {

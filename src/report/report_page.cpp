@@ -53,9 +53,8 @@ double bandTop(Band band) {
 
 ModeCaptions ModeCaptions::forMode(bool mokhases) {
   const calc::AllowanceMode& mode = calc::allowanceMode(mokhases);
-  auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
-  return {text(mode.reportPercentCaption), pixelsToMm(mode.reportPercentLeft),
-          text(mode.reportAmountCaption), pixelsToMm(mode.reportAmountLeft)};
+  return {QString::fromUtf8(mode.reportPercentCaption), pixelsToMm(mode.reportPercentLeft),
+          QString::fromUtf8(mode.reportAmountCaption), pixelsToMm(mode.reportAmountLeft)};
 }
 
 ReportPage::ReportPage() {

@@ -14,10 +14,6 @@ namespace {
 
 namespace calc = vestara::calc;
 
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QTextBlockFormat block(double topMargin, double indent = 0) {
   QTextBlockFormat f;
   f.setLayoutDirection(Qt::RightToLeft);
@@ -41,7 +37,7 @@ QTextCharFormat characters(double scale, bool bold, QColor colour = QColor()) {
 QString partHeading(std::string_view part, double value) {
   const calc::TracedField* field = calc::tracedField(part);
   const std::string amount = part == "Koll" ? calc::totalText(value) : calc::amountText(value);
-  return fromUtf8(field->words) + QStringLiteral(": ") + fromUtf8(amount);
+  return QString::fromUtf8(field->words) + QStringLiteral(": ") + QString::fromUtf8(amount);
 }
 
 }  // namespace
@@ -82,10 +78,10 @@ void DetailsWindow::showDecree(const calc::Trace& trace) {
     if (part.group != group) {
       group = part.group;
       newBlock(block(firstBlock ? 0 : 14), characters(1.25, true, QColor(0, 0, 128)));
-      cursor.insertText(fromUtf8(group));
+      cursor.insertText(QString::fromUtf8(group));
     }
     newBlock(block(8), characters(1.05, true));
-    places_.push_back({fromUtf8(part.part), cursor.position()});
+    places_.push_back({QString::fromUtf8(part.part), cursor.position()});
     // The part's amount: its own field's last value.
     double value = steps.back()->value;
     for (const calc::Step* step : steps) {
@@ -94,7 +90,7 @@ void DetailsWindow::showDecree(const calc::Trace& trace) {
     cursor.insertText(partHeading(part.part, value));
     for (const calc::Step* step : steps) {
       newBlock(block(2, 1), characters(1.0, false));
-      cursor.insertText(fromUtf8(calc::stepText(*step)));
+      cursor.insertText(QString::fromUtf8(calc::stepText(*step)));
     }
   }
   ui_->lines->moveCursor(QTextCursor::Start);
@@ -109,7 +105,7 @@ void DetailsWindow::openAt(std::string_view part) {
   show();
   raise();
   activateWindow();
-  const QString name = fromUtf8(part);
+  const QString name = QString::fromUtf8(part);
   for (const Place& place : places_) {
     if (place.part != name) continue;
     QTextCursor cursor(ui_->lines->document());

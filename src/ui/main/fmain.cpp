@@ -39,10 +39,6 @@ TFMain::MessageHandler& messageHandler() {
   return handler;
 }
 
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 TFMain::TFMain(QWidget* parent) : QWidget(parent) {
@@ -52,7 +48,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent) {
       this, [this](const vestara::calc::BaseDataLines& lines) {
         // The hidden list carries the lines of the last load or save.
         ListBox1->clear();
-        for (const std::string& line : lines) ListBox1->addItem(fromUtf8(line));
+        for (const std::string& line : lines) ListBox1->addItem(QString::fromUtf8(line));
         return store_.save(vestara::calc::baseDataPath(), lines);
       });
   setupBehaviour();
@@ -146,14 +142,14 @@ void TFMain::FormShow() {
   // The base data of the last run, when info.ini holds exactly seven lines.
   const auto loaded = store_.load(vestara::calc::baseDataPath());
   ListBox1->clear();
-  for (const std::string& line : loaded.file.lines) ListBox1->addItem(fromUtf8(line));
+  for (const std::string& line : loaded.file.lines) ListBox1->addItem(QString::fromUtf8(line));
   using Status = vestara::calc::LoadResult::Status;
   if (loaded.status == Status::Loaded) {
     for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
       controls_->setText(vestara::calc::kBaseDataControls[i], loaded.file.lines[i]);
     }
   } else if (loaded.status == Status::Failed) {
-    showMessage(this, MessageKind::Error, fromUtf8(loaded.error));
+    showMessage(this, MessageKind::Error, QString::fromUtf8(loaded.error));
   }
 }
 
@@ -248,7 +244,7 @@ void TFMain::ComboBox2Change() { EHGabl->setFocus(Qt::OtherFocusReason); }
 void TFMain::CheckBox4Click() {
   // The adjustment allowance is a fixed amount. Changing it leaves the total
   // on screen: Edit40 has no change handling of its own.
-  Edit40->setText(fromUtf8(vestara::calc::adjustmentText(CheckBox4->isChecked())));
+  Edit40->setText(QString::fromUtf8(vestara::calc::adjustmentText(CheckBox4->isChecked())));
 }
 
 void TFMain::RadioButton1Click() { switchAllowanceMode(false); }
@@ -261,14 +257,14 @@ void TFMain::switchAllowanceMode(bool mokhases) {
   QLineEdit* held = qobject_cast<QLineEdit*>(controls_->widget(mode.heldAtZero));
   // The other mode's percentage is emptied first, then the chosen one set.
   held->setText(QStringLiteral("0"));
-  chosen->setText(fromUtf8(mode.percentOnSwitch));
+  chosen->setText(QString::fromUtf8(mode.percentOnSwitch));
   held->setEnabled(false);
   chosen->setEnabled(true);
   chosen->setFocus(Qt::OtherFocusReason);
-  Label36->setText(fromUtf8(mode.resultCaption));
+  Label36->setText(QString::fromUtf8(mode.resultCaption));
   Label36->adjustSize();
-  setReportCaptions(fromUtf8(mode.reportPercentCaption), mode.reportPercentLeft,
-                    fromUtf8(mode.reportAmountCaption), mode.reportAmountLeft);
+  setReportCaptions(QString::fromUtf8(mode.reportPercentCaption), mode.reportPercentLeft,
+                    QString::fromUtf8(mode.reportAmountCaption), mode.reportAmountLeft);
   Label36->move(mode.resultLeft, Label36->y());
 }
 
@@ -295,13 +291,13 @@ void TFMain::Button1Click() {
       }
       return;
     case vestara::calc::Stop::Check:
-      showMessage(this, MessageKind::Notice, fromUtf8(outcome.message));
+      showMessage(this, MessageKind::Notice, QString::fromUtf8(outcome.message));
       controls_->widget(outcome.focus)->setFocus(Qt::OtherFocusReason);
       return;
     case vestara::calc::Stop::Conversion:
     case vestara::calc::Stop::Save:
     case vestara::calc::Stop::Overflow:
-      showMessage(this, MessageKind::Error, fromUtf8(outcome.message));
+      showMessage(this, MessageKind::Error, QString::fromUtf8(outcome.message));
       return;
   }
 }
@@ -361,7 +357,7 @@ void TFMain::setDecreeInputs(const std::string& name, const vestara::store::Inpu
   for (std::size_t i = 0; i < controls.size() && i < inputs.size(); ++i) {
     if (qobject_cast<QLineEdit*>(controls_->widget(controls[i]))) controls_->setText(controls[i], inputs[i]);
   }
-  Edit1->setText(fromUtf8(name));
+  Edit1->setText(QString::fromUtf8(name));
   ClearTotal();
   raise();
   activateWindow();

@@ -7,18 +7,10 @@
 
 using vestara::calc::Control;
 
-namespace {
-
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 WindowControls::WindowControls(QWidget* window, SaveFunction save) : save_(std::move(save)) {
   for (std::size_t i = 0; i < vestara::calc::kControlCount; ++i) {
     const auto name = vestara::calc::controlName(static_cast<Control>(i));
-    widgets_[i] = window->findChild<QWidget*>(fromUtf8(name));
+    widgets_[i] = window->findChild<QWidget*>(QString::fromUtf8(name));
     if (!widgets_[i]) qFatal("the window has no control named %s", std::string(name).c_str());
   }
 }
@@ -34,9 +26,9 @@ std::string WindowControls::text(Control c) const {
 void WindowControls::setText(Control c, std::string_view text) {
   QWidget* w = widget(c);
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-    edit->setText(fromUtf8(text));
+    edit->setText(QString::fromUtf8(text));
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
-    label->setText(fromUtf8(text));
+    label->setText(QString::fromUtf8(text));
   }
 }
 
@@ -58,5 +50,5 @@ std::optional<std::string> WindowControls::saveBaseData(
 void WindowControls::show(Control c, const std::string& text,
                           const std::optional<std::string>& hint) {
   setText(c, text);
-  if (hint) widget(c)->setToolTip(fromUtf8(*hint));
+  if (hint) widget(c)->setToolTip(QString::fromUtf8(*hint));
 }

@@ -18,12 +18,8 @@ namespace {
 using vestara::calc::Control;
 using vestara::calc::ControlKind;
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 QString caption(const vestara::calc::ControlInfo& row) {
-  QString text = fromUtf8(row.caption).simplified();
-  if (text.endsWith(u':')) text.chop(1);
-  return text.trimmed();
+  return QString::fromUtf8(vestara::calc::captionWords(row.control)).simplified();
 }
 
 }  // namespace
@@ -36,12 +32,12 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
                                          : QStringLiteral("حکم سال %1").arg(year));
   auto* layout = new QVBoxLayout(this);
   auto* who = new QFormLayout;
-  number_ = new QLineEdit(fromUtf8(employee.number));
+  number_ = new QLineEdit(QString::fromUtf8(employee.number));
   number_->setObjectName(QStringLiteral("PersonnelNo"));
   number_->setReadOnly(!employee.number.empty());
-  name_ = new QLineEdit(fromUtf8(employee.name));
+  name_ = new QLineEdit(QString::fromUtf8(employee.name));
   name_->setObjectName(QStringLiteral("Edit1"));
-  nationalCode_ = new QLineEdit(fromUtf8(employee.nationalCode));
+  nationalCode_ = new QLineEdit(QString::fromUtf8(employee.nationalCode));
   nationalCode_->setObjectName(QStringLiteral("NationalCode"));
   who->addRow(QStringLiteral("شماره پرسنلی"), number_);
   who->addRow(QStringLiteral("نام و نام خانوادگی"), name_);
@@ -64,20 +60,20 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
       case ControlKind::Radio: {
         auto* box = new QCheckBox(row.kind == ControlKind::Radio
                                       ? QStringLiteral("فوق العاده مخصوص (به جای خاص)")
-                                      : (caption(row).isEmpty() ? fromUtf8(row.meaning) : caption(row)));
+                                      : (caption(row).isEmpty() ? QString::fromUtf8(row.meaning) : caption(row)));
         box->setChecked(opening.isChecked(c));
         connect(box, &QCheckBox::toggled, this, [this, c](bool on) {
           // The window's own behaviour: the adjustment box sets its amount,
           // the mode holds the other percentage at zero.
           if (c == Control::CheckBox4) {
             static_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(Control::Edit40)])
-                ->setText(fromUtf8(vestara::calc::adjustmentText(on)));
+                ->setText(QString::fromUtf8(vestara::calc::adjustmentText(on)));
           }
           if (c == Control::RadioButton2) {
             const auto& mode = vestara::calc::allowanceMode(on);
             static_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(mode.heldAtZero)])->setText(QStringLiteral("0"));
             static_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(mode.percent)])
-                ->setText(fromUtf8(mode.percentOnSwitch));
+                ->setText(QString::fromUtf8(mode.percentOnSwitch));
           }
           recompute();
         });
@@ -89,7 +85,7 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
         if (c == Control::ComboBox2) {
           for (int g = 1; g <= vestara::calc::kGroupCount; ++g) list->addItem(QString::number(g));
         } else {
-          for (auto fund : vestara::calc::kInsuranceFunds) list->addItem(fromUtf8(fund));
+          for (auto fund : vestara::calc::kInsuranceFunds) list->addItem(QString::fromUtf8(fund));
         }
         list->setCurrentIndex(opening.selectedIndex(c));
         connect(list, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
@@ -97,7 +93,7 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
         break;
       }
       default: {
-        auto* edit = new QLineEdit(fromUtf8(opening.text(c)));
+        auto* edit = new QLineEdit(QString::fromUtf8(opening.text(c)));
         if (row.maxLength > 0) edit->setMaxLength(row.maxLength);
         edit->setReadOnly(c == Control::Edit40);  // set by its check box
         connect(edit, &QLineEdit::textChanged, this, [this] { recompute(); });
@@ -105,7 +101,7 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
         break;
       }
     }
-    w->setObjectName(fromUtf8(row.name));
+    w->setObjectName(QString::fromUtf8(row.name));
     widgets_[static_cast<std::size_t>(c)] = w;
     if (c == Control::CheckBox1) {
       // Hidden in the main window too: kept as stored, never shown.
@@ -165,9 +161,9 @@ void DecreeEditor::recompute() {
   decree_ = vestara::store::computeDecree(employee().number, year_, base_, inputs());
   if (decree_.ok()) {
     outcome_->setStyleSheet(QString());
-    outcome_->setText(QStringLiteral("جمع کل حکم: ") + fromUtf8(decree_.total));
+    outcome_->setText(QStringLiteral("جمع کل حکم: ") + QString::fromUtf8(decree_.total));
   } else {
     outcome_->setStyleSheet(QStringLiteral("color: rgb(255, 140, 140);"));
-    outcome_->setText(QStringLiteral("حکم محاسبه نمی‌شود: ") + fromUtf8(*decree_.failure));
+    outcome_->setText(QStringLiteral("حکم محاسبه نمی‌شود: ") + QString::fromUtf8(*decree_.failure));
   }
 }

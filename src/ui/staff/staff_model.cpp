@@ -7,13 +7,6 @@
 
 #include "calc/window_rules.h"
 
-namespace {
-
-
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
-
 StaffModel::StaffModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void StaffModel::load(vestara::store::Records& records, int year) {
@@ -52,7 +45,7 @@ void StaffModel::refilter() {
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
     const Row& r = rows_[static_cast<std::size_t>(i)];
     if (key.empty() || r.number.find(key) != std::string::npos ||
-        fromUtf8(r.name).contains(needle, Qt::CaseInsensitive)) {
+        QString::fromUtf8(r.name).contains(needle, Qt::CaseInsensitive)) {
       visible_.push_back(i);
     }
   }
@@ -100,12 +93,12 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
   if (r == nullptr) return {};
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
-      case Number: return fromUtf8(r->number);
-      case Name: return fromUtf8(r->name);
+      case Number: return QString::fromUtf8(r->number);
+      case Name: return QString::fromUtf8(r->name);
       case Group: return r->group > 0 ? QVariant(r->group) : QVariant();
-      case Mode: return fromUtf8(std::string(vestara::calc::allowanceMode(r->makhsus).resultCaption)).remove(u':');
-      case Total: return fromUtf8(r->totalText);
-      case Status: return r->ok ? QStringLiteral("درست") : fromUtf8(r->failure);
+      case Mode: return QString::fromUtf8(vestara::calc::allowanceMode(r->makhsus).resultCaption).remove(u':');
+      case Total: return QString::fromUtf8(r->totalText);
+      case Status: return r->ok ? QStringLiteral("درست") : QString::fromUtf8(r->failure);
       case Change: {
         const auto change = changePercent(*r);
         if (!change) return {};
@@ -120,7 +113,7 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::BackgroundRole && index.column() == Change && marked(*r)) {
     return QBrush(*changePercent(*r) > 0 ? QColor(255, 236, 179) : QColor(255, 205, 210));
   }
-  if (role == Qt::ToolTipRole && index.column() == Status && !r->ok) return fromUtf8(r->failure);
+  if (role == Qt::ToolTipRole && index.column() == Status && !r->ok) return QString::fromUtf8(r->failure);
   return {};
 }
 

@@ -32,8 +32,6 @@ namespace fs = std::filesystem;
 using vestara::calc::Control;
 using vestara::store::Records;
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 StaffWindow::Prompt& promptHandler() {
   static StaffWindow::Prompt prompt;
   return prompt;
@@ -49,7 +47,7 @@ int thisJalaliYear() {
 // A file name made of the personnel number and the name, safe in any folder.
 QString pdfName(const std::string& number, const std::string& name) {
   QString safeNumber;
-  for (QChar ch : fromUtf8(number)) safeNumber += ch.isLetterOrNumber() ? ch : QChar(u'_');
+  for (QChar ch : QString::fromUtf8(number)) safeNumber += ch.isLetterOrNumber() ? ch : QChar(u'_');
   // The batch's name for "row 0" with that name, its row part replaced.
   const QString byRow = vestara::report::pdfFileName(0, name);
   return safeNumber + byRow.mid(byRow.indexOf(u'-'));
@@ -64,9 +62,9 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
   // The seven base-data boxes, captioned as in the main window.
   for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
     const auto& row = vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]);
-    auto* label = new QLabel(fromUtf8(row.caption), this);
+    auto* label = new QLabel(QString::fromUtf8(row.caption), this);
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(fromUtf8(row.name));
+    edit->setObjectName(QString::fromUtf8(row.name));
     label->setBuddy(edit);
     connect(edit, &QLineEdit::textEdited, this, [this] {
       recomputeYear(baseDataInBoxes());
@@ -158,13 +156,13 @@ bool StaffWindow::openRecords(const fs::path& path) {
   std::string reason;
   auto opened = Records::open(path, reason);
   if (!opened) {
-    say(fromUtf8(reason));
+    say(QString::fromUtf8(reason));
     return false;
   }
   records_ = std::move(opened);
   pending_.reset();
-  ui_->fileLabel->setText(fromUtf8(path.filename().string()));
-  ui_->fileLabel->setToolTip(fromUtf8(path.string()));
+  ui_->fileLabel->setText(QString::fromUtf8(path.filename().string()));
+  ui_->fileLabel->setToolTip(QString::fromUtf8(path.string()));
   year_ = 0;
   model_->clear();
   reloadYears();
@@ -187,7 +185,7 @@ vestara::calc::BaseDataLines StaffWindow::baseDataInBoxes() const {
 }
 
 void StaffWindow::setBaseDataInBoxes(const vestara::calc::BaseDataLines& base) {
-  for (std::size_t i = 0; i < base.size(); ++i) baseEdits_[i]->setText(fromUtf8(base[i]));
+  for (std::size_t i = 0; i < base.size(); ++i) baseEdits_[i]->setText(QString::fromUtf8(base[i]));
 }
 
 void StaffWindow::showYear(int year) {
@@ -253,7 +251,7 @@ QString StaffWindow::saveEmployee(const vestara::store::Employee& employee, cons
     const auto base = records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{});
     vestara::store::Decree decree = vestara::store::computeDecree(employee.number, year_, base, inputs);
     Records::Writer writer(*records_);
-    if (auto problem = writer.putEmployee(employee)) return fromUtf8(*problem);
+    if (auto problem = writer.putEmployee(employee)) return QString::fromUtf8(*problem);
     const auto current = records_->currentDecree(employee.number, year_);
     // Saving the same decree again adds nothing to the history.
     if (!current || current->fingerprint != decree.fingerprint) writer.saveDecree(decree);
@@ -332,7 +330,7 @@ QString StaffWindow::openInCalculator(const std::string& number) {
     calculator_.setDecreeInputs(employee->name, decree->inputs);
     pending_ = std::make_pair(number, year_);
     ui_->pendingLabel->setText(QStringLiteral("در ماشین حساب: %1 - %2 (سال %3)")
-                                   .arg(fromUtf8(number), fromUtf8(employee->name))
+                                   .arg(QString::fromUtf8(number), QString::fromUtf8(employee->name))
                                    .arg(year_));
     return {};
   });
@@ -382,7 +380,7 @@ QString StaffWindow::makeNextYear(int nextYear, const vestara::calc::BaseDataLin
 QString StaffWindow::importRoster(const fs::path& path) {
   return guarded([&]() -> QString {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!roster) return QStringLiteral("فهرست «%1» باز نشد.").arg(fromUtf8(path.string()));
+    if (!roster) return QStringLiteral("فهرست «%1» باز نشد.").arg(QString::fromUtf8(path.string()));
     // The results the batch writes are not needed here: the table shows them.
     char* text = nullptr;
     std::size_t size = 0;
@@ -393,7 +391,7 @@ QString StaffWindow::importRoster(const fs::path& path) {
     std::fclose(results);
     std::free(text);
     reloadTable();
-    if (status == vestara::batch::kCannotRun) return QStringLiteral("فهرست وارد نشد: ") + fromUtf8(reason);
+    if (status == vestara::batch::kCannotRun) return QStringLiteral("فهرست وارد نشد: ") + QString::fromUtf8(reason);
     if (status == vestara::batch::kSomeRowsFailed) {
       say(QStringLiteral("ردیف‌هایی که محاسبه نشدند وارد نشدند؛ باقی وارد شد."));
     }
@@ -405,7 +403,7 @@ QString StaffWindow::exportRoster(const fs::path& path) {
   return guarded([&]() -> QString {
     std::string reason;
     if (vestara::batch::exportRoster(*records_, year_, path, reason) != vestara::batch::kAllOk) {
-      return QStringLiteral("فهرست نوشته نشد: ") + fromUtf8(reason);
+      return QStringLiteral("فهرست نوشته نشد: ") + QString::fromUtf8(reason);
     }
     return {};
   });
@@ -441,7 +439,7 @@ QString StaffWindow::writePdfs(const fs::path& dir, const std::vector<std::strin
       const vestara::report::ShownControls shown(p->controls, p->state, p->name);
       const auto filled = vestara::report::fillPage(page, shown, vestara::report::ReportAmounts::from(p->state));
       if (!filled.ok()) return filled.message;
-      const QString path = fromUtf8((dir / pdfName(number, p->name).toStdString()).string());
+      const QString path = QString::fromUtf8((dir / pdfName(number, p->name).toStdString()).string());
       if (const QString failure = vestara::report::writePdf(page, path, {p->fingerprint, {}}); !failure.isEmpty()) return failure;
     }
     if (progress) progress(done);
@@ -489,9 +487,9 @@ void StaffWindow::nextYearClicked() {
   std::array<QLineEdit*, 7> edits{};
   const auto base = baseDataInBoxes();
   for (std::size_t i = 0; i < edits.size(); ++i) {
-    grid->addWidget(new QLabel(fromUtf8(vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]).caption)),
+    grid->addWidget(new QLabel(QString::fromUtf8(vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]).caption)),
                     static_cast<int>(i), 0);
-    edits[i] = new QLineEdit(fromUtf8(base[i]));
+    edits[i] = new QLineEdit(QString::fromUtf8(base[i]));
     grid->addWidget(edits[i], static_cast<int>(i), 1);
   }
   layout->addLayout(grid);
@@ -537,7 +535,7 @@ void StaffWindow::editClicked() {
 void StaffWindow::deleteClicked() {
   const auto number = selectedNumber();
   if (!number) return;
-  if (!ask(QStringLiteral("کارمند %1 و همه احکام سال %2 او حذف شوند؟").arg(fromUtf8(*number)).arg(year_))) return;
+  if (!ask(QStringLiteral("کارمند %1 و همه احکام سال %2 او حذف شوند؟").arg(QString::fromUtf8(*number)).arg(year_))) return;
   if (const QString failure = removeEmployee(*number); !failure.isEmpty()) say(failure);
 }
 
@@ -546,7 +544,7 @@ void StaffWindow::historyClicked() {
   if (!records_ || !number) return;
   const auto history = records_->history(*number);
   QDialog dialog(this);
-  dialog.setWindowTitle(QStringLiteral("سابقه احکام %1").arg(fromUtf8(*number)));
+  dialog.setWindowTitle(QStringLiteral("سابقه احکام %1").arg(QString::fromUtf8(*number)));
   auto* layout = new QVBoxLayout(&dialog);
   auto* table = new QTableWidget(static_cast<int>(history.size()), 5, &dialog);
   table->setHorizontalHeaderLabels({QStringLiteral("سال"), QStringLiteral("جمع کل حکم"), QStringLiteral("زمان (UTC)"),
@@ -563,10 +561,10 @@ void StaffWindow::historyClicked() {
     const auto& d = history[i];
     const int r = static_cast<int>(i);
     table->setItem(r, 0, new QTableWidgetItem(QString::number(d.year)));
-    table->setItem(r, 1, new QTableWidgetItem(d.ok() ? fromUtf8(d.total) : fromUtf8(*d.failure)));
-    table->setItem(r, 2, new QTableWidgetItem(fromUtf8(d.madeAt)));
+    table->setItem(r, 1, new QTableWidgetItem(d.ok() ? QString::fromUtf8(d.total) : QString::fromUtf8(*d.failure)));
+    table->setItem(r, 2, new QTableWidgetItem(QString::fromUtf8(d.madeAt)));
     table->setItem(r, 3, new QTableWidgetItem(superseded[i] ? QStringLiteral("اصلاح شده") : QStringLiteral("جاری")));
-    table->setItem(r, 4, new QTableWidgetItem(fromUtf8(d.fingerprint)));
+    table->setItem(r, 4, new QTableWidgetItem(QString::fromUtf8(d.fingerprint)));
   }
   table->resizeColumnsToContents();
   layout->addWidget(table);

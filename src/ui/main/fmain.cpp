@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "calc/fingerprint.h"
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
@@ -284,11 +283,13 @@ void TFMain::Button1Click() {
   const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_, &trace_);
   switch (outcome.stop) {
     case vestara::calc::Stop::None:
-      showResults();
+      // The decree as the records would keep it: its inputs, amounts,
+      // fingerprint and the base data it was computed with.
       lastShown_ = Shown{vestara::store::decreeFromPass({}, 0, *controls_, state_, outcome), {}};
       for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
         lastShown_->base[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
       }
+      showResults();
       return;
     case vestara::calc::Stop::Check:
       showMessage(this, MessageKind::Notice, QString::fromUtf8(outcome.message));
@@ -304,10 +305,8 @@ void TFMain::Button1Click() {
 
 void TFMain::showResults() {
   shownTrace_ = trace_;
-  shownFingerprint_ = vestara::calc::decreeFingerprint(*controls_);
-  for (std::size_t i = 0; i < shownBaseData_.size(); ++i) {
-    shownBaseData_[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
-  }
+  shownFingerprint_ = lastShown_->decree.fingerprint;
+  shownBaseData_ = lastShown_->base;
   showResultsOf(state_);
   details_->showDecree(trace_);
 }

@@ -159,10 +159,7 @@ void TFMain::setupBehaviour() {
     QWidget* widget = controls_->widget(row.control);
     auto* edit = qobject_cast<QLineEdit*>(widget);
     if (edit && row.filter != vestara::calc::KeyFilter::Any) {
-      TypingFilter::install(edit,
-                            row.filter == vestara::calc::KeyFilter::Digits ? TypingFilter::Kind::Digits
-                                                                           : TypingFilter::Kind::Decimal,
-                            row.maxLength);
+      TypingFilter::install(edit, row.filter, row.maxLength);
     }
     switch (row.clears) {
       case vestara::calc::ClearsTotal::No:

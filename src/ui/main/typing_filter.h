@@ -18,12 +18,15 @@
 
 #include <QObject>
 
+#include "calc/controls.h"
+
 class QLineEdit;
 
 class TypingFilter : public QObject {
   Q_OBJECT
  public:
-  enum class Kind { Any, Digits, Decimal };
+  /// The filters are the control table's.
+  using Kind = vestara::calc::KeyFilter;
 
   /// Installs a filter on `edit` (owned by it). `maxLength` 0: no limit.
   static TypingFilter* install(QLineEdit* edit, Kind kind, int maxLength = 0);

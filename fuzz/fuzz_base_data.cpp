@@ -7,10 +7,10 @@
 
 #include "require.h"
 
-#include "calc/base_data.h"
+#include "files/base_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace vestara::calc;
+  using namespace vestara::files;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const DecodedFile d = decodeBaseData(bytes);
   for (const auto& line : d.lines) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "batch/roster.h"
+#include "roster/roster.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vestara::batch;

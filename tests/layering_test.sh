@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Checks that no file under src/ includes from a layer above its own:
-#   calc < store < fonts < report < batch < ui < app
+#   calc < files < store < roster < fonts < report < batch < ui < app
 # A quoted include names its folder ("calc/state.h") or is a file beside the
 # includer ("batch.h"); reaching up with "../" is refused, and so is a folder
 # under src/ that is not a layer. The engine, the records and the batch
-# front end's core include no Qt (the batch's PDF part, batch_pdf, does).
+# front end's core include no Qt (the batch's PDF part, batch_pdf, does);
+# neither do the files and roster layers.
 #   tests/layering_test.sh SRC_DIR     check a tree; lists every violation
 #   tests/layering_test.sh --self-test one tree per kind of violation must fail
 set -euo pipefail
 
-layers=(calc store fonts report batch ui app)
+layers=(calc files store roster fonts report batch ui app)
 
 rank() {
   local i
@@ -44,7 +45,7 @@ check() {
       fi
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
     case $rel in
-      calc/* | store/* | batch/*)
+      calc/* | files/* | store/* | roster/* | batch/*)
         if [[ $rel != batch/batch_pdf.* ]] &&
           grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
           echo "$rel: includes Qt in a layer that has none"
@@ -71,6 +72,10 @@ self_test() {
     'unknown folder|widgets/x.h|#include "calc/state.h"'
     'Qt in the engine|calc/state.h|#include <QString>'
     'Qt in the batch core|batch/batch.cpp|#include <QFile>'
+    'files includes store|files/safe_file.cpp|#include "store/records.h"'
+    'store includes roster|store/records.cpp|#include "roster/roster.h"'
+    'Qt in the files layer|files/decode.cpp|#include <QTextCodec>'
+    'Qt in the roster layer|roster/roster.cpp|#include <QString>'
   )
   local entry name path text
   for entry in "${cases[@]}"; do

@@ -7,18 +7,21 @@
 #include <unistd.h>
 #include <unordered_set>
 
-#include "calc/base_data.h"
+#include "files/base_data.h"
 #include "calc/pass.h"
-#include "calc/safe_file.h"
+#include "files/safe_file.h"
 #include "calc/state.h"
 #include "calc/text_forms.h"
-#include "csv_writer.h"
-#include "cells.h"
+#include "roster/csv_writer.h"
+#include "roster/cells.h"
 #include "explain.h"
-#include "roster.h"
-#include "workbook.h"
+#include "roster/roster.h"
+#include "roster/workbook.h"
 
 namespace vestara::batch {
+
+using namespace vestara::roster;  // the roster layer, which this front end drives
+using namespace vestara::files;
 namespace {
 
 using calc::Control;
@@ -162,24 +165,24 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
 
 int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, std::string& reason) {
   base.reset();
-  const auto basePath = options.base.value_or(calc::baseDataPath());
-  const calc::LoadResult loaded = calc::loadBaseDataFile(basePath);
+  const auto basePath = options.base.value_or(files::baseDataPath());
+  const files::LoadResult loaded = files::loadBaseDataFile(basePath);
   switch (loaded.status) {
-    case calc::LoadResult::Status::Loaded:
+    case files::LoadResult::Status::Loaded:
       base.emplace();
       std::copy(loaded.file.lines.begin(), loaded.file.lines.end(), base->begin());
       break;
-    case calc::LoadResult::Status::Missing:
+    case files::LoadResult::Status::Missing:
       if (options.base) {
         reason = "base data: no file " + quotedForMessage(basePath.string());
         return kCannotRun;
       }
       break;
-    case calc::LoadResult::Status::WrongLineCount:
+    case files::LoadResult::Status::WrongLineCount:
       reason = "base data: " + quotedForMessage(basePath.string()) + " has " + std::to_string(loaded.file.lines.size()) +
                " lines, not 7";
       return kCannotRun;
-    case calc::LoadResult::Status::Failed:
+    case files::LoadResult::Status::Failed:
       reason = "base data: " + loaded.error;
       return kCannotRun;
   }
@@ -253,7 +256,7 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
 
   // The results appear under their name only once they are complete; a
   // device or a FIFO named as the results file is written, never replaced.
-  calc::SafeFileWriter writer;
+  files::SafeFileWriter writer;
   if (auto failure = writer.open(*options.out)) {
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + *failure;
     return kCannotRun;

@@ -15,22 +15,13 @@
 #include "calc/controls.h"
 #include "calc/state.h"
 #include "calc/trace.h"
+#include "roster/row_outcome.h"
 
 namespace vestara::batch {
 
 /// One roster row after its pass, for a caller that does more with it (the
-/// report PDFs). `ok`: the pass ran to its end; `state` and `controls` are
-/// then as the pass left them (the pass empties `Edit1`; `name` keeps it).
-struct RowOutcome {
-  std::size_t row;
-  const std::string& name;
-  const std::string& personnelNo;  // "" when the roster has no PersonnelNo column
-  bool ok;
-  const calc::State& state;
-  const calc::Controls& controls;
-  const std::string& message;  // why the row failed; empty when `ok`
-  const calc::Trace* trace;    // the pass's steps when the run traces; else null
-};
+/// report PDFs).
+using roster::RowOutcome;
 /// Called for every row in order; a returned reason ends the run (kCannotRun).
 using RowHook = std::function<std::optional<std::string>(const RowOutcome&)>;
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "batch/roster.h"
+#include "roster/roster.h"
 #include "calc/fingerprint.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
@@ -125,7 +125,7 @@ std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const st
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) {
-    reason = "cannot make the PDF folder " + batch::quotedForMessage(dir.string()) + ": " +
+    reason = "cannot make the PDF folder " + roster::quotedForMessage(dir.string()) + ": " +
              (ec ? ec.message() : std::string("not a folder"));
     return nullptr;
   }
@@ -204,7 +204,7 @@ void BatchPdfRun::makePdfs() {
   while (std::optional<PdfJob> job = toMake_->pop()) {
     QByteArray bytes = pdfBytes(job->page, job->file, job->details ? &*job->details : nullptr);
     if (bytes.isEmpty()) {
-      fileDone(job->seq, "cannot write " + batch::quotedForMessage(job->target.string()) +
+      fileDone(job->seq, "cannot write " + roster::quotedForMessage(job->target.string()) +
                              ": the PDF could not be made");
       continue;
     }
@@ -220,7 +220,7 @@ void BatchPdfRun::writePdfs() {
       ++written_;
       fileDone(file->seq, std::nullopt);
     } else {
-      fileDone(file->seq, "cannot write " + batch::quotedForMessage(file->target.string()) + ": " +
+      fileDone(file->seq, "cannot write " + roster::quotedForMessage(file->target.string()) + ": " +
                               error.toStdString());
     }
   }
@@ -286,8 +286,8 @@ std::size_t countRosterRows(const std::filesystem::path& roster) {
   std::FILE* in = std::fopen(roster.c_str(), "rb");
   if (!in) return 0;
   std::size_t records = 0;
-  batch::readCsv(in, [&](std::vector<std::string>&,
-                         const std::optional<std::string>&) -> std::optional<batch::RosterError> {
+  roster::readCsv(in, [&](std::vector<std::string>&,
+                         const std::optional<std::string>&) -> std::optional<roster::RosterError> {
     ++records;
     return std::nullopt;
   });

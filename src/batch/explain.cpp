@@ -6,9 +6,12 @@
 #include "calc/fingerprint.h"
 #include "calc/text_forms.h"
 #include "calc/trace.h"
-#include "roster.h"
+#include "roster/roster.h"
 
 namespace vestara::batch {
+
+using namespace vestara::roster;  // the roster layer, which this front end drives
+using namespace vestara::files;
 namespace {
 
 void appendNumber(std::string& out, double value) {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "batch.h"
-#include "calc/safe_file.h"
+#include "files/safe_file.h"
 
 namespace vestara::batch {
 
@@ -33,7 +33,7 @@ class ExplainFile {
   std::optional<std::string> commit();
 
  private:
-  calc::SafeFileWriter writer_;
+  files::SafeFileWriter writer_;
   std::filesystem::path path_;
 };
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "batch.h"
-#include "columns.h"
+#include "roster/columns.h"
 #include "records_run.h"
 #include "summary.h"
 #if VESTARA_BATCH_PDF
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   }
 
   if (listColumns) {
-    std::cout << vestara::batch::columnsTable();
+    std::cout << vestara::roster::columnsTable();
     return std::cout.flush() ? vestara::batch::kAllOk : vestara::batch::kCannotRun;
   }
   const bool records = app.count("--db") != 0;

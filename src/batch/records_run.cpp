@@ -3,12 +3,15 @@
 #include <memory>
 #include <unistd.h>
 
-#include "calc/safe_file.h"
-#include "csv_writer.h"
-#include "roster.h"
+#include "files/safe_file.h"
+#include "roster/csv_writer.h"
+#include "roster/roster.h"
 #include "store/records.h"
 
 namespace vestara::batch {
+
+using namespace vestara::roster;  // the roster layer, which this front end drives
+using namespace vestara::files;
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,7 +92,7 @@ int exportYear(Records& records, int year, const fs::path& out, std::string& rea
     reason = "out of memory";
     return kCannotRun;
   }
-  if (auto failure = calc::writeFileSafely(out, *text)) {
+  if (auto failure = files::writeFileSafely(out, *text)) {
     reason = "cannot write " + quotedForMessage(out.string()) + ": " + *failure;
     return kCannotRun;
   }

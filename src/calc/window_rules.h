@@ -22,23 +22,14 @@ constexpr std::string_view adjustmentText(bool ticked) {
 /// (`RadioButton2`, percentage `Edit10`). The percentage of the mode not
 /// chosen is held at "0", so at most one of the two allowances counts.
 struct AllowanceMode {
-  Control percent;                     // the chosen mode's percentage box
-  std::string_view percentOnSwitch;    // its text when the mode is switched to
-  Control heldAtZero;                  // the other mode's percentage box
-  std::string_view resultCaption;      // `Label36`, beside `EE9`
-  int resultLeft;                      // its left edge, pixels at 96 dpi
-  std::string_view reportPercentCaption;  // the report's percentage row (`QRLabel31`)
-  int reportPercentLeft;                  //   left edge, pixels at 96 dpi
-  std::string_view reportAmountCaption;   // the report's amount row (`QRLabel57`)
-  int reportAmountLeft;                   //   left edge, pixels at 96 dpi
+  Control percent;                   // the chosen mode's percentage box
+  std::string_view percentOnSwitch;  // its text when the mode is switched to
+  Control heldAtZero;                // the other mode's percentage box
+  std::string_view resultCaption;    // `Label36`, beside `EE9`
 };
 
-inline constexpr AllowanceMode kKhasMode = {
-    Control::Edit6, "20", Control::Edit10, "فوق العاده خاص:", 169,
-    "درصد فوق العاده خاص:", 583, "فوق العاده خاص:", 241};
-inline constexpr AllowanceMode kMakhsusMode = {
-    Control::Edit10, "0", Control::Edit6, "فوق العاده مخصوص:", 169,
-    "درصد فوق العاده مخصوص:", 567, "فوق العاده مخصوص:", 255};
+inline constexpr AllowanceMode kKhasMode = {Control::Edit6, "20", Control::Edit10, "فوق العاده خاص:"};
+inline constexpr AllowanceMode kMakhsusMode = {Control::Edit10, "0", Control::Edit6, "فوق العاده مخصوص:"};
 
 /// `mokhases`: `RadioButton2` is selected.
 constexpr const AllowanceMode& allowanceMode(bool mokhases) {

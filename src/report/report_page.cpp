@@ -51,10 +51,17 @@ double bandTop(Band band) {
   return top;
 }
 
+const ModeRows& ModeRows::forMode(bool mokhases) {
+  // The two rows' captions and left edges (pixels at 96 dpi) in each mode.
+  static const ModeRows khas = {"درصد فوق العاده خاص:", 583, "فوق العاده خاص:", 241};
+  static const ModeRows makhsus = {"درصد فوق العاده مخصوص:", 567, "فوق العاده مخصوص:", 255};
+  return mokhases ? makhsus : khas;
+}
+
 ModeCaptions ModeCaptions::forMode(bool mokhases) {
-  const calc::AllowanceMode& mode = calc::allowanceMode(mokhases);
-  return {QString::fromUtf8(mode.reportPercentCaption), pixelsToMm(mode.reportPercentLeft),
-          QString::fromUtf8(mode.reportAmountCaption), pixelsToMm(mode.reportAmountLeft)};
+  const ModeRows& rows = ModeRows::forMode(mokhases);
+  return {QString::fromUtf8(rows.percentCaption), pixelsToMm(rows.percentLeft),
+          QString::fromUtf8(rows.amountCaption), pixelsToMm(rows.amountLeft)};
 }
 
 ReportPage::ReportPage() {

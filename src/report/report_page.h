@@ -11,6 +11,8 @@
 // boxes centred in a fixed span.
 #pragma once
 
+#include <string_view>
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -140,6 +142,16 @@ struct Shape {
   Band band = Band::Detail;
   double left = 0, top = 0, width = 0, height = 0;
   Rgb fill = kWhite;
+};
+
+/// The report's two rows that follow the allowance mode (`QRLabel31`, the
+/// percentage, and `QRLabel57`, the amount), as the designer placed them.
+struct ModeRows {
+  std::string_view percentCaption;
+  int percentLeft;  // pixels at 96 dpi
+  std::string_view amountCaption;
+  int amountLeft;  // pixels at 96 dpi
+  static const ModeRows& forMode(bool mokhases);
 };
 
 /// The two captions that follow the allowance mode.

@@ -8,7 +8,7 @@
 #include <QPdfWriter>
 
 #include "calc/fingerprint.h"
-#include "calc/safe_file.h"
+#include "files/safe_file.h"
 #include "report/page_painter.h"
 #include "report/pdf_info.h"
 
@@ -59,7 +59,7 @@ QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file, const Detail
 
 QString writePdfBytes(const QByteArray& bytes, const QString& path) {
   if (bytes.isEmpty()) return QStringLiteral("the PDF could not be made");
-  const auto failure = calc::writeFileSafely(QFile::encodeName(path).toStdString(),
+  const auto failure = files::writeFileSafely(QFile::encodeName(path).toStdString(),
                                              std::string_view(bytes.constData(), std::size_t(bytes.size())));
   return failure ? QString::fromLocal8Bit(failure->c_str()) : QString();
 }

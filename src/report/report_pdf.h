@@ -31,7 +31,7 @@ struct DecreeFile {
 QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file = {}, const DetailsPage* details = nullptr);
 
 /// Writes `page`, and the pages «ریز محاسبات» after it when `details` is
-/// given, to `path`, replacing a file there safely (calc/safe_file.h).
+/// given, to `path`, replacing a file there safely (files/safe_file.h).
 /// Returns an empty string when the file was written, else the reason it was
 /// not. Needs a QGuiApplication.
 QString writePdf(const ReportPage& page, const QString& path, const DecreeFile& file = {},

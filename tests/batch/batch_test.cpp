@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "batch/columns.h"
-#include "batch/roster.h"
-#include "calc/base_data.h"
+#include "roster/columns.h"
+#include "roster/roster.h"
+#include "files/base_data.h"
 #include "calc/window_rules.h"
 #include "../test_files.h"
 
@@ -365,7 +365,7 @@ TEST_F(BatchTest, AFortyRowSpreadsheetExportComputesAsItsPlainForm) {
     for (std::size_t r = 1; r < rows.size(); ++r) {
       ASSERT_EQ(rows[r].size(), plain[r].size());
       // Windows-1256 has no Persian yeh: its names come back with the Arabic one.
-      EXPECT_EQ(foldText(rows[r][1]), plain[r][1]) << form << " row " << r;
+      EXPECT_EQ(roster::foldText(rows[r][1]), plain[r][1]) << form << " row " << r;
       for (std::size_t c = 2; c < rows[r].size(); ++c) {
         EXPECT_EQ(rows[r][c], plain[r][c]) << form << " row " << r << " " << plain[0][c];
       }
@@ -480,7 +480,7 @@ TEST_F(BatchTest, HostileCellsAreHandledLikeAnyOther) {
   const std::string rest = ",10,0,1,0,5,50,100\n";
   // A cell may hold up to 1 MiB; a longer one makes its row an error and
   // the run goes on with the next row.
-  const std::string longest(kMaxCellBytes, 'x');
+  const std::string longest(roster::kMaxCellBytes, 'x');
   EXPECT_EQ(runRoster(header + longest + rest), kAllOk);
   EXPECT_EQ(cell(1, "Edit1"), longest);
   struct Case {
@@ -501,7 +501,7 @@ TEST_F(BatchTest, HostileCellsAreHandledLikeAnyOther) {
     EXPECT_EQ(cell(2, "Edit1"), "b") << c.name;
     EXPECT_EQ(cell(2, "status"), "ok") << c.name;
   }
-  EXPECT_EQ(runRoster(std::string(kMaxCellBytes + 1, 'x') + "\n"), kCannotRun);
+  EXPECT_EQ(runRoster(std::string(roster::kMaxCellBytes + 1, 'x') + "\n"), kCannotRun);
   EXPECT_EQ(reason, "roster: the header: cell 1 is longer than 1 MiB");
   // A NUL byte is a control character: trimmed away where inputs are trimmed.
   EXPECT_EQ(runRoster(header + "a,10,0,1\0,0,5,50,100\n"s), kAllOk);
@@ -530,7 +530,7 @@ TEST(QuotedForMessage, EscapesAndCutsBetweenCharacters) {
       {"80 bytes of Persian whole", repeated("ع", 40), "\"" + repeated("ع", 40) + "\""},
       {"bytes that are no UTF-8", "a\xff\xd8z", "\"a\\xff\\xd8z\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(quotedForMessage(c.text), c.quoted) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(roster::quotedForMessage(c.text), c.quoted) << c.name;
 }
 
 // The program itself: arguments, exit statuses, standard streams, info.ini.
@@ -561,7 +561,7 @@ TEST_F(BatchProgram, ReadsInfoIniOfTheCurrentDirectoryAndNeverWritesIt) {
 TEST_F(BatchProgram, ListsTheColumns) {
   std::string out, err;
   EXPECT_EQ(exec("--columns", out, err), 0) << err;
-  EXPECT_EQ(out, columnsTable());
+  EXPECT_EQ(out, roster::columnsTable());
   EXPECT_EQ(exec("--help", out, err), 0);
   EXPECT_NE(out.find("--columns"), std::string::npos);
 }

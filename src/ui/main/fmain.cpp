@@ -23,6 +23,7 @@
 #include "calc/window_rules.h"
 #include "ui/about/unita.h"
 #include "report/details_page.h"
+#include "report/report_page.h"
 #include "ui/details/details_window.h"
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
@@ -32,6 +33,9 @@
 using vestara::calc::Control;
 
 namespace {
+
+// Label36's left edge, pixels at 96 dpi, as the designer placed it.
+constexpr int kLabel36Left = 169;
 
 TFMain::MessageHandler& messageHandler() {
   static TFMain::MessageHandler handler;
@@ -48,7 +52,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent) {
         // The hidden list carries the lines of the last load or save.
         ListBox1->clear();
         for (const std::string& line : lines) ListBox1->addItem(QString::fromUtf8(line));
-        return store_.save(vestara::calc::baseDataPath(), lines);
+        return store_.save(vestara::files::baseDataPath(), lines);
       });
   setupBehaviour();
   FormCreate();
@@ -139,10 +143,10 @@ void TFMain::FormShow() {
   CheckBox4->setChecked(false);
 
   // The base data of the last run, when info.ini holds exactly seven lines.
-  const auto loaded = store_.load(vestara::calc::baseDataPath());
+  const auto loaded = store_.load(vestara::files::baseDataPath());
   ListBox1->clear();
   for (const std::string& line : loaded.file.lines) ListBox1->addItem(QString::fromUtf8(line));
-  using Status = vestara::calc::LoadResult::Status;
+  using Status = vestara::files::LoadResult::Status;
   if (loaded.status == Status::Loaded) {
     for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
       controls_->setText(vestara::calc::kBaseDataControls[i], loaded.file.lines[i]);
@@ -259,9 +263,11 @@ void TFMain::switchAllowanceMode(bool mokhases) {
   chosen->setFocus(Qt::OtherFocusReason);
   Label36->setText(QString::fromUtf8(mode.resultCaption));
   Label36->adjustSize();
-  setReportCaptions(QString::fromUtf8(mode.reportPercentCaption), mode.reportPercentLeft,
-                    QString::fromUtf8(mode.reportAmountCaption), mode.reportAmountLeft);
-  Label36->move(mode.resultLeft, Label36->y());
+  const vestara::report::ModeRows& rows = vestara::report::ModeRows::forMode(mokhases);
+  setReportCaptions(QString::fromUtf8(rows.percentCaption), rows.percentLeft, QString::fromUtf8(rows.amountCaption),
+                    rows.amountLeft);
+  // Label36 keeps its left edge in both modes, whatever its new width.
+  Label36->move(kLabel36Left, Label36->y());
 }
 
 void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,

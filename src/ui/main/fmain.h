@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/base_data.h"
+#include "files/base_data.h"
 #include "calc/state.h"
 #include "ui/staff/calculator_link.h"
 #include "calc/trace.h"
@@ -185,7 +185,7 @@ class TFMain : public QWidget, public CalculatorLink {
   vestara::calc::Trace shownTrace_;
   std::string shownFingerprint_;
   vestara::calc::BaseDataLines shownBaseData_;
-  vestara::calc::BaseDataStore store_;
+  vestara::files::BaseDataStore store_;
   std::unique_ptr<WindowControls> controls_;
   std::vector<QWidget*> clickClears_;  // edits a mouse press into blanks the total
   ReportCaptions reportCaptions_;

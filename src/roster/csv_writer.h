@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vestara::batch {
+namespace vestara::roster {
 
 class CsvWriter {
  public:
@@ -63,4 +63,4 @@ class CsvWriter {
   bool failed_ = false;
 };
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

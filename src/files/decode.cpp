@@ -1,4 +1,4 @@
-#include "decode.h"
+#include "files/decode.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <iconv.h>
 #include <sys/stat.h>
 
-namespace vestara::batch {
+namespace vestara::files {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
@@ -208,4 +208,4 @@ bool TextDecoder::next(std::string& out) {
   }
 }
 
-}  // namespace vestara::batch
+}  // namespace vestara::files

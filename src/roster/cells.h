@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vestara::batch {
+namespace vestara::roster {
 
 /// A number column's cell (and the group's): Persian and Arabic-Indic digits
 /// as 0-9 and "٫" as "."; then, when the cell without its blanks around is
@@ -27,4 +27,4 @@ std::optional<int> fundCell(std::string_view cell);
 /// The cell is empty or only blanks.
 bool isBlankCell(std::string_view cell);
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

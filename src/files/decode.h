@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace vestara::batch {
+namespace vestara::files {
 
 /// The length of the well-formed UTF-8 character at `i` of `s`, or 0 when the
 /// bytes there are not one (cut short, overlong forms and surrogates included).
@@ -50,4 +50,4 @@ class TextDecoder {
   std::string error_;
 };
 
-}  // namespace vestara::batch
+}  // namespace vestara::files

@@ -15,10 +15,12 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "controls.h"
-#include "safe_file.h"
+#include "calc/controls.h"
+#include "files/safe_file.h"
 
-namespace vestara::calc {
+namespace vestara::files {
+
+using calc::BaseDataLines;
 
 enum class Encoding { Plain, Utf8Bom, Utf16LE, Utf16BE };
 
@@ -74,4 +76,4 @@ class BaseDataStore {
   Encoding encoding_ = Encoding::Plain;
 };
 
-}  // namespace vestara::calc
+}  // namespace vestara::files

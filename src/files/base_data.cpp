@@ -1,4 +1,4 @@
-#include "base_data.h"
+#include "files/base_data.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vestara::calc {
+namespace vestara::files {
 namespace {
 
 // A base-data file holds seven short numbers; anything this large is not
@@ -255,4 +255,4 @@ std::optional<std::string> BaseDataStore::save(const std::filesystem::path& path
   return saveBaseDataFile(path, lines, encoding_, write);
 }
 
-}  // namespace vestara::calc
+}  // namespace vestara::files

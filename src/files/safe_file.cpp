@@ -1,4 +1,4 @@
-#include "safe_file.h"
+#include "files/safe_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vestara::calc {
+namespace vestara::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,4 +233,4 @@ std::optional<std::string> writeFileSafely(const fs::path& path, std::string_vie
   return writeFileSafely(path, bytes, SafeFileOptions{});
 }
 
-}  // namespace vestara::calc
+}  // namespace vestara::files

@@ -1,4 +1,4 @@
-#include "calc/base_data.h"
+#include "files/base_data.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 #include "../test_files.h"
 
-namespace vestara::calc {
+namespace vestara::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -235,4 +235,4 @@ TEST_F(TempDir, BaseDataPathIsInfoIniInTheCurrentDirectory) {
 }
 
 }  // namespace
-}  // namespace vestara::calc
+}  // namespace vestara::files

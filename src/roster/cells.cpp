@@ -1,12 +1,12 @@
-#include "cells.h"
+#include "roster/cells.h"
 
 #include <algorithm>
 
 #include "calc/convert.h"
 #include "calc/window_rules.h"
-#include "columns.h"
+#include "roster/columns.h"
 
-namespace vestara::batch {
+namespace vestara::roster {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -121,4 +121,4 @@ std::optional<int> fundCell(std::string_view cell) {
 
 bool isBlankCell(std::string_view cell) { return calc::trimmed(cell).empty(); }
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

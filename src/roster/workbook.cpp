@@ -1,4 +1,4 @@
-#include "workbook.h"
+#include "roster/workbook.h"
 
 #include <xlsxwriter.h>
 
@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "calc/convert.h"
-#include "calc/safe_file.h"
+#include "files/safe_file.h"
 #include "calc/state.h"
 
-namespace vestara::batch {
+namespace vestara::roster {
 namespace {
 
 namespace fs = std::filesystem;
@@ -206,7 +206,7 @@ std::optional<std::string> Workbook::commit() {
 
   std::ifstream in(w.file, std::ios::binary);
   if (!in) return "cannot read the finished workbook";
-  calc::SafeFileWriter writer;
+  files::SafeFileWriter writer;
   if (auto e = writer.open(w.target)) return e;
   std::string buf(1 << 16, '\0');
   while (in) {
@@ -219,4 +219,4 @@ std::optional<std::string> Workbook::commit() {
   return writer.commit();
 }
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

@@ -12,9 +12,9 @@
 
 #include "calc/controls.h"
 #include "calc/pass.h"
-#include "columns.h"
+#include "roster/columns.h"
 
-namespace vestara::batch {
+namespace vestara::roster {
 
 /// `text` in double quotes (or `quote`) for a one-line message: control
 /// characters and bytes that are not UTF-8 are escaped, and a very long text
@@ -85,4 +85,4 @@ class RosterColumns {
   std::optional<std::size_t> personnelNo_;
 };
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

@@ -1,4 +1,4 @@
-#include "calc/safe_file.h"
+#include "files/safe_file.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 #include "../test_files.h"
 
-namespace vestara::calc {
+namespace vestara::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -196,4 +196,4 @@ TEST_F(SafeFile, AFileTheUserCannotWriteIsRefusedWithTheSystemsReason) {
 }
 
 }  // namespace
-}  // namespace vestara::calc
+}  // namespace vestara::files

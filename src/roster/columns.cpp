@@ -1,9 +1,9 @@
-#include "columns.h"
+#include "roster/columns.h"
 
 #include <algorithm>
 #include <array>
 
-namespace vestara::batch {
+namespace vestara::roster {
 namespace {
 
 using calc::Control;
@@ -227,4 +227,4 @@ std::string columnsTable() {
   return out;
 }
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

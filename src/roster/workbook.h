@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "batch.h"
+#include "roster/row_outcome.h"
 #include "calc/controls.h"
 
-namespace vestara::batch {
+namespace vestara::roster {
 
 class Workbook {
  public:
@@ -47,4 +47,4 @@ const std::array<std::string_view, 37>& componentCaptions();
 /// Whether `path` names a workbook (ends in ".xlsx", any case).
 bool isWorkbookPath(const std::filesystem::path& path);
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

@@ -1,4 +1,4 @@
-#include "roster.h"
+#include "roster/roster.h"
 
 #include <csv.h>
 
@@ -7,11 +7,15 @@
 #include <memory>
 
 #include "calc/window_rules.h"
-#include "cells.h"
-#include "columns.h"
-#include "decode.h"
+#include "roster/cells.h"
+#include "roster/columns.h"
+#include "files/decode.h"
 
-namespace vestara::batch {
+namespace vestara::roster {
+
+using files::TextDecoder;
+using files::utf8Length;
+using files::validUtf8;
 namespace {
 
 using calc::Control;
@@ -319,9 +323,9 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
   return std::nullopt;
 }
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster
 
-namespace vestara::batch {
+namespace vestara::roster {
 
 std::string RosterColumns::conversionMessage(const calc::Outcome& outcome, const std::vector<std::string>& cells,
                                              const calc::Controls& controls) const {
@@ -344,4 +348,4 @@ std::string RosterColumns::problemMessage(const std::string& problem) const {
   return problem;
 }
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

@@ -1,5 +1,5 @@
-#include "batch/cells.h"
-#include "batch/columns.h"
+#include "roster/cells.h"
+#include "roster/columns.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-namespace vestara::batch {
+namespace vestara::roster {
 namespace {
 
 using calc::Control;
@@ -101,9 +101,9 @@ TEST(RosterHeaders, TheReadmeShowsTheColumnsTable) {
 }
 
 }  // namespace
-}  // namespace vestara::batch
+}  // namespace vestara::roster
 
-namespace vestara::batch {
+namespace vestara::roster {
 namespace {
 
 TEST(RosterCells, NumbersAsSpreadsheetsWriteThem) {
@@ -164,4 +164,4 @@ TEST(RosterCells, YesNoWordsAndFundNames) {
 }
 
 }  // namespace
-}  // namespace vestara::batch
+}  // namespace vestara::roster

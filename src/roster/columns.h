@@ -23,7 +23,7 @@
 
 #include "calc/controls.h"
 
-namespace vestara::batch {
+namespace vestara::roster {
 
 /// The column of the employee's personnel number; any roster may carry it.
 /// It sets no control: among the columns it stands as `kPersonnelNoControl`.
@@ -66,4 +66,4 @@ std::string_view messageHeader(calc::Control c);
 /// holds, what a cell may hold; then the legend of the accepted forms.
 std::string columnsTable();
 
-}  // namespace vestara::batch
+}  // namespace vestara::roster

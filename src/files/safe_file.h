@@ -23,7 +23,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace vestara::calc {
+namespace vestara::files {
 
 /// The write(2) a save calls; replaceable to simulate a failing disk.
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
@@ -82,4 +82,4 @@ class SafeFileWriter {
   std::filesystem::path temp_;    // empty when none exists
 };
 
-}  // namespace vestara::calc
+}  // namespace vestara::files

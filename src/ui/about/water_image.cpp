@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace vestara::about {
+namespace vestara::ui::about {
 namespace {
 
 // Drop sizes: a passing pointer stirs lightly, a click splashes.
@@ -99,4 +99,4 @@ void WaterImage::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, frame_);
 }
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

@@ -13,7 +13,7 @@
 
 #include "ui/about/ripple_field.h"
 
-namespace vestara::about {
+namespace vestara::ui::about {
 
 class WaterImage : public QWidget {
   Q_OBJECT
@@ -65,4 +65,4 @@ class WaterImage : public QWidget {
   bool randomDrops_ = true;
 };
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

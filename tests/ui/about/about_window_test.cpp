@@ -17,15 +17,17 @@
 
 #include <functional>
 
-#include "ui/about/unita.h"
+#include "ui/about/about_dialog.h"
 #include "ui/about/water_image.h"
+
+using vestara::ui::about::AboutDialog;
 
 namespace {
 
 // Opens the form with exec() and runs whileOpen once it is up. A watchdog
 // closes the form after a few seconds so a test can never hang on it;
 // returns false if the watchdog had to.
-bool runModal(TFormA& form, const std::function<void()>& whileOpen) {
+bool runModal(AboutDialog& form, const std::function<void()>& whileOpen) {
   bool watchdogFired = false;
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -63,7 +65,7 @@ class AboutWindowTest : public QObject {
 };
 
 void AboutWindowTest::frameIsFixedWithCloseButtonOnly() {
-  TFormA form;
+  AboutDialog form;
   QCOMPARE(form.objectName(), QStringLiteral("FormA"));
   QCOMPARE(form.windowTitle(), QStringLiteral("درباره برنامه"));
   QCOMPARE(form.minimumSize(), QSize(994, 666));
@@ -98,7 +100,7 @@ void AboutWindowTest::frameIsFixedWithCloseButtonOnly() {
 }
 
 void AboutWindowTest::headerCreditIsPlainAndUnclipped() {
-  TFormA form;
+  AboutDialog form;
   QCOMPARE(form.Label1->text(), QStringLiteral("طراح و برنامه نويس :"));
   QVERIFY(form.Label1->font().bold());
   const QRect header(8, 8, 975, 145);
@@ -164,13 +166,13 @@ void AboutWindowTest::guideHoldsItsLines_data() {
 void AboutWindowTest::guideHoldsItsLines() {
   QFETCH(int, number);
   QFETCH(QString, text);
-  TFormA form;
+  AboutDialog form;
   QCOMPARE(form.RichEdit1->document()->blockCount(), 105);
   QCOMPARE(line(form.RichEdit1, number), text);
 }
 
 void AboutWindowTest::guideParagraphsReadRightToLeft() {
-  TFormA form;
+  AboutDialog form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTextDocument* doc = form.RichEdit1->document();
@@ -194,7 +196,7 @@ void AboutWindowTest::guideParagraphsReadRightToLeft() {
 }
 
 void AboutWindowTest::guideIgnoresEditing() {
-  TFormA form;
+  AboutDialog form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTextEdit* guide = form.RichEdit1;
@@ -247,7 +249,7 @@ void AboutWindowTest::opensModallyAndParentTakesNoInput() {
     QTest::keyClick(parentWindow, Qt::Key_A);
   };
 
-  TFormA form(&parent);
+  AboutDialog form(&parent);
   bool wasModal = false;
   bool pictureMoving = false;
   const bool closedByHand = runModal(form, [&] {
@@ -276,7 +278,7 @@ void AboutWindowTest::opensModallyAndParentTakesNoInput() {
 }
 
 void AboutWindowTest::everyOpeningStartsAtTheFirstLine() {
-  TFormA form;
+  AboutDialog form;
   QTextEdit* guide = form.RichEdit1;
   const QString text = guide->toPlainText();
   QScrollBar* bar = guide->verticalScrollBar();

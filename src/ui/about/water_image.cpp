@@ -23,6 +23,7 @@ WaterImage::WaterImage(QWidget* parent)
   timer_.setInterval(kFrameInterval);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &WaterImage::advance);
+  connect(&timer_, &QTimer::timeout, this, &WaterImage::ticked);
   resize(sizeHint());
 }
 

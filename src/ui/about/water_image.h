@@ -39,6 +39,11 @@ class WaterImage : public QWidget {
 
   QSize sizeHint() const override { return {213, 121}; }
 
+ signals:
+  /// Every turn of the frame timer, whether or not the waves moved: what
+  /// waits for frames to pass waits on this.
+  void ticked();
+
  public slots:
   /// One frame: maybe a random drop, the waves one step on, the new view.
   void advance();

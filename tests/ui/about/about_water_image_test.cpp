@@ -113,7 +113,8 @@ struct ShownControl {
     if (!QTest::qWaitForWindowExposed(&control)) return false;
     // Several frames pass without input: nothing changes.
     still = control.grab().toImage();
-    QTest::qWait(6 * WaterImage::kFrameInterval);
+    QSignalSpy frames(&control, &WaterImage::ticked);
+    if (!QTest::qWaitFor([&] { return frames.count() >= 6; })) return false;
     return control.grab().toImage() == still && control.isAnimating();
   }
 };
@@ -147,7 +148,9 @@ void WaterImageTest::idleWhileHidden() {
   shown.control.hide();
   QVERIFY(!shown.control.isAnimating());
   const QImage frozen = shown.control.frame();
-  QTest::qWait(8 * WaterImage::kFrameInterval);
+  // Not one frame in the time of eight.
+  QSignalSpy frames(&shown.control, &WaterImage::ticked);
+  QVERIFY(!frames.wait(8 * WaterImage::kFrameInterval));
   QCOMPARE(shown.control.frame(), frozen);
 
   // Shown again, the waves go on where they stopped.

@@ -45,6 +45,14 @@ bool runModal(AboutDialog& form, const std::function<void()>& whileOpen) {
   return !watchdogFired;
 }
 
+// Waits until every event posted so far has been delivered: a queued call
+// made now runs only after them.
+bool settled() {
+  bool reached = false;
+  QMetaObject::invokeMethod(qApp, [&] { reached = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&] { return reached; });
+}
+
 QString line(const QTextEdit* edit, int number) {
   return edit->document()->findBlockByNumber(number - 1).text();
 }
@@ -252,16 +260,18 @@ void AboutWindowTest::opensModallyAndParentTakesNoInput() {
   AboutDialog form(&parent);
   bool wasModal = false;
   bool pictureMoving = false;
+  bool inputDelivered = false;
   const bool closedByHand = runModal(form, [&] {
     wasModal = QApplication::activeModalWidget() == &form;
     pictureMoving = form.CnWaterImage1->isAnimating();
     clickButton();
     typeInEdit();
-    QTest::qWait(50);
+    inputDelivered = settled();
   });
   QVERIFY(closedByHand);
   QVERIFY(wasModal);
   QVERIFY(pictureMoving);
+  QVERIFY(inputDelivered);
   QCOMPARE(presses, 0);
   QCOMPARE(edit->text(), QString());
   // Closed again: no animation left running.
@@ -311,13 +321,13 @@ void AboutWindowTest::everyOpeningStartsAtTheFirstLine() {
     bool atEnd = false;
     QVERIFY(runModal(form, [&] {
       way.scroll();
-      QTest::qWait(20);
       // At (or within a line or two of) the end of the guide.
-      atEnd = bar->maximum() > 0 && bar->value() >= bar->maximum() - 40;
+      atEnd = QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() >= bar->maximum() - 40; });
     }));
     QVERIFY2(atEnd, way.name);
     QVERIFY(runModal(form, [&] {
-      QTest::qWait(50);  // let the view lay itself out and settle
+      // The view lays itself out on events posted by the opening.
+      QVERIFY(settled());
       expectAtFirstLine();
     }));
     QVERIFY2(!QTest::currentTestFailed(), way.name);

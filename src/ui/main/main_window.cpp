@@ -281,15 +281,17 @@ void MainWindow::setReportCaptions(const QString& percentCaption, int percentLef
 void MainWindow::calculate() {
   const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_, &trace_);
   switch (outcome.stop) {
-    case vestara::calc::Stop::None:
+    case vestara::calc::Stop::None: {
       // The decree as the records would keep it: its inputs, amounts,
       // fingerprint and the base data it was computed with.
-      lastShown_ = Shown{vestara::store::decreeFromPass({}, 0, *controls_, state_, outcome), {}};
+      ShownDecree shown{vestara::store::decreeFromPass({}, 0, *controls_, state_, outcome), {}, state_, trace_};
       for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
-        lastShown_->base[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
+        shown.baseData[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
       }
-      showResults();
+      showResultsOf(std::move(shown));
+      details_->showDecree(trace_);
       return;
+    }
     case vestara::calc::Stop::Check:
       showMessage(this, MessageKind::Notice, QString::fromUtf8(outcome.message));
       controls_->widget(outcome.focus)->setFocus(Qt::OtherFocusReason);
@@ -300,11 +302,6 @@ void MainWindow::calculate() {
       showMessage(this, MessageKind::Error, QString::fromUtf8(outcome.message));
       return;
   }
-}
-
-void MainWindow::showResults() {
-  showResultsOf({state_, trace_, lastShown_->decree.fingerprint, lastShown_->base});
-  details_->showDecree(trace_);
 }
 
 void MainWindow::showResultsOf(ShownDecree shown) {
@@ -364,7 +361,7 @@ void MainWindow::showStoredDecree(const std::string& name, const vestara::calc::
   setDecreeInputs(name, decree.inputs);
   // A stored decree keeps its amounts and fingerprint, not the steps that made
   // them: its worked lines are not recomputed by a program that may differ.
-  ShownDecree stored{{}, {}, decree.fingerprint, base};
+  ShownDecree stored{decree, base, {}, {}};
   if (decree.ok()) {
     stored.state = vestara::store::stateOf(decree);
     showResultsOf(std::move(stored));
@@ -393,8 +390,9 @@ void MainWindow::endReadOnly() {
 }
 
 std::optional<MainWindow::Shown> MainWindow::shownDecree() const {
-  if (!resultsValid() || readOnly_) return std::nullopt;
-  return lastShown_;
+  // Shown results out of the read-only view are those of a press.
+  if (!shown_ || !resultsValid() || readOnly_) return std::nullopt;
+  return Shown{shown_->decree, shown_->baseData};
 }
 
 void MainWindow::openReport() {
@@ -403,10 +401,10 @@ void MainWindow::openReport() {
   static const ShownDecree none;
   const ShownDecree& shown = shown_ ? *shown_ : none;
   // The worked lines go with the report as pages the preview can add.
-  report_->setDetails(vestara::report::detailsPage(shown.trace, shown.baseData, shown.fingerprint,
+  report_->setDetails(vestara::report::detailsPage(shown.trace, shown.baseData, shown.decree.fingerprint,
                                                   Edit1->text().trimmed(), QDate::currentDate()));
   const vestara::report::FillOutcome outcome =
-      report_->openReport(*controls_, vestara::report::ReportAmounts::from(shown.state), shown.fingerprint);
+      report_->openReport(*controls_, vestara::report::ReportAmounts::from(shown.state), shown.decree.fingerprint);
   using Status = vestara::report::FillOutcome::Status;
   if (outcome.status == Status::NoResults) showMessage(this, MessageKind::Notice, outcome.message);
   if (outcome.status == Status::Conversion) showMessage(this, MessageKind::Error, outcome.message);

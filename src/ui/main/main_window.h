@@ -187,12 +187,13 @@ class MainWindow : public QWidget, public staff::CalculatorLink {
   // The report reads its seven state amounts from here, so a later press
   // that stopped early (and reset the state) cannot put zeros beside the
   // shown results; its pages of worked lines take the steps, the
-  // fingerprint and the base-data texts of the same decree.
+  // fingerprint and the base-data texts of the same decree, and the staff
+  // window records the decree as it is here.
   struct ShownDecree {
+    vestara::store::Decree decree;  // inputs, amounts, fingerprint; a press's has no employee or year
+    vestara::calc::BaseDataLines baseData;  // the base data it was computed with
     vestara::calc::State state;
-    vestara::calc::Trace trace;  // empty for a stored decree
-    std::string fingerprint;
-    vestara::calc::BaseDataLines baseData;
+    vestara::calc::Trace trace;  // the steps; empty for a stored decree
   };
 
   void setupForm();      // the form of main_window.ui and what it cannot say (main_window_form.cpp)
@@ -200,7 +201,6 @@ class MainWindow : public QWidget, public staff::CalculatorLink {
   void setStartingTexts();  // the title and the report's mode captions
   /// The first showing: the boxes' starting texts and info.ini's base data.
   void resetForFirstShowing();
-  void showResults();
   void showResultsOf(ShownDecree shown);
   void switchAllowanceMode(bool mokhases);
   void setReportCaptions(const QString& percentCaption, int percentLeft,
@@ -219,7 +219,6 @@ class MainWindow : public QWidget, public staff::CalculatorLink {
   report::ReportWindow* report_ = nullptr;
   bool firstShowingDone_ = false;
   std::unique_ptr<staff::StaffWindow> staff_;
-  std::optional<Shown> lastShown_;  // the decree of the last successful press
   QString title_;                   // the window title outside the read-only view
   bool readOnly_ = false;
 };

@@ -64,11 +64,11 @@ self_test() {
   # name|file|its text; the first case is clean and must pass.
   local cases=(
     'clean|report/page.cpp|#include "report/page.h"\n#include "fonts/fonts.h"\n#include "calc/state.h"\n#include "local.h"\n#include <QPainter>'
-    'calc includes ui|calc/pass.cpp|#include "ui/main/fmain.h"'
+    'calc includes ui|calc/pass.cpp|#include "ui/main/main_window.h"'
     'report includes batch|report/page.cpp|#include "batch/batch.h"'
     'batch includes app|batch/main.cpp|  #  include "app/look.h"'
     'fonts includes report|fonts/fonts.cpp|#include "report/page.h"'
-    'relative path|report/page.cpp|#include "../ui/report/unit2.h"'
+    'relative path|report/page.cpp|#include "../ui/report/report_window.h"'
     'unknown folder|widgets/x.h|#include "calc/state.h"'
     'Qt in the engine|calc/state.h|#include <QString>'
     'Qt in the batch core|batch/batch.cpp|#include <QFile>'

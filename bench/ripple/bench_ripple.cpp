@@ -16,7 +16,7 @@ constexpr int kHeight = 121;
 // Keeps the water busy the way the window does at its liveliest: a trail of
 // small drops as under a moving pointer and a splash now and then, so no
 // frame finds the surface calm.
-void stir(vestara::about::RippleField& field, std::uint32_t frame) {
+void stir(vestara::ui::about::RippleField& field, std::uint32_t frame) {
   const int x = 1 + int((frame * 37u) % (kWidth - 2));
   const int y = 1 + int((frame * 23u) % (kHeight - 2));
   field.drop(x, y, 2, 160);
@@ -33,7 +33,7 @@ std::vector<std::uint32_t> picture() {
 }
 
 void BM_RippleStep(benchmark::State& state) {
-  vestara::about::RippleField field(kWidth, kHeight);
+  vestara::ui::about::RippleField field(kWidth, kHeight);
   std::uint32_t frame = 0;
   for (auto _ : state) {
     stir(field, frame++);
@@ -45,7 +45,7 @@ void BM_RippleStep(benchmark::State& state) {
 BENCHMARK(BM_RippleStep);
 
 void BM_RippleFrame(benchmark::State& state) {
-  vestara::about::RippleField field(kWidth, kHeight);
+  vestara::ui::about::RippleField field(kWidth, kHeight);
   const std::vector<std::uint32_t> source = picture();
   std::vector<std::uint32_t> out(source.size());
   std::uint32_t frame = 0;

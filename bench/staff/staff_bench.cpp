@@ -21,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using vestara::calc::Control;
 using namespace vestara::store;
+using vestara::ui::staff::CalculatorLink;
+using vestara::ui::staff::StaffWindow;
 
 const vestara::calc::BaseDataLines kBase = {"90000", "18", "104000000", "120000000", "130000000", "9000000", "9000000"};
 

@@ -19,9 +19,9 @@
 #include "app/command_line.h"
 #include "app/look.h"
 #include "store/records.h"
-#include "ui/about/unita.h"
-#include "ui/main/fmain.h"
-#include "ui/report/unit2.h"
+#include "ui/about/about_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/report/report_window.h"
 
 namespace {
 
@@ -93,15 +93,17 @@ int main(int argc, char* argv[]) {
 
   makeRecordsFile();
 
-  TFMain FMain;
-  TFormA FormA(&FMain);
-  TForm2 Form2;
-  FMain.attachWindows(&FormA, &Form2);
+  // Start-up order: the main window (FMain), the about window (FormA), the
+  // report window (Form2).
+  vestara::ui::main::MainWindow mainWindow;
+  vestara::ui::about::AboutDialog aboutDialog(&mainWindow);
+  vestara::ui::report::ReportWindow reportWindow;
+  mainWindow.attachWindows(&aboutDialog, &reportWindow);
 
   if (qEnvironmentVariableIntValue("VESTARA_EXIT_AFTER_FIRST_PAINT") == 1) {
-    FMain.installEventFilter(new QuitAfterFirstPaint(&FMain));
+    mainWindow.installEventFilter(new QuitAfterFirstPaint(&mainWindow));
   }
-  FMain.show();
+  mainWindow.show();
   // The windows go before the application object, the report first and the
   // main window last.
   return app.exec();

@@ -4,7 +4,7 @@
 // text, as do the blanks at some line ends.
 #include "ui/about/formula_guide.h"
 
-namespace vestara::about {
+namespace vestara::ui::about {
 namespace {
 
 // Lines 1 to 104; line 105 is the author credit, added below.
@@ -132,4 +132,4 @@ QString authorCreditLine() {
       .arg(QString::fromUtf8(kAuthorName), QString::fromUtf8(kAuthorPhone));
 }
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vestara::about {
+namespace vestara::ui::about {
 
 // The author credit of the header and of the guide's last line.
 inline constexpr char kCreditCaption[] = "طراح و برنامه نويس :";
@@ -25,4 +25,4 @@ QString formulaGuideText();
 /// The guide's last line: the author's name and telephone number.
 QString authorCreditLine();
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

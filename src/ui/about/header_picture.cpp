@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace vestara::about {
+namespace vestara::ui::about {
 namespace {
 
 // A ridge line across the whole width: a sum of a few sines, so the scene
@@ -92,4 +92,4 @@ QImage paintHeaderPicture(const QSize& size) {
   return image;
 }
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

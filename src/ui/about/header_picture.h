@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QSize>
 
-namespace vestara::about {
+namespace vestara::ui::about {
 
 /// Paints the lake scene at the given size (RGB32).
 QImage paintHeaderPicture(const QSize& size);
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

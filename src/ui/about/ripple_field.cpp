@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace vestara::about {
+namespace vestara::ui::about {
 namespace {
 
 // A wave loses 1/2^kDamping of its height each frame: at 40 frames a second
@@ -98,4 +98,4 @@ void RippleField::refract(const std::uint32_t* picture, std::uint32_t* out, int 
   }
 }
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vestara::about {
+namespace vestara::ui::about {
 
 class RippleField {
  public:
@@ -51,4 +51,4 @@ class RippleField {
   bool calm_ = true;
 };
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace vestara::about {
+namespace vestara::ui::about {
 namespace {
 
 // Drop sizes: a passing pointer stirs lightly, a click splashes.
@@ -23,6 +23,7 @@ WaterImage::WaterImage(QWidget* parent)
   timer_.setInterval(kFrameInterval);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &WaterImage::advance);
+  connect(&timer_, &QTimer::timeout, this, &WaterImage::ticked);
   resize(sizeHint());
 }
 
@@ -99,4 +100,4 @@ void WaterImage::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, frame_);
 }
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

@@ -13,7 +13,7 @@
 
 #include "ui/about/ripple_field.h"
 
-namespace vestara::about {
+namespace vestara::ui::about {
 
 class WaterImage : public QWidget {
   Q_OBJECT
@@ -38,6 +38,11 @@ class WaterImage : public QWidget {
   static constexpr int kFrameInterval = 25;
 
   QSize sizeHint() const override { return {213, 121}; }
+
+ signals:
+  /// Every turn of the frame timer, whether or not the waves moved: what
+  /// waits for frames to pass waits on this.
+  void ticked();
 
  public slots:
   /// One frame: maybe a random drop, the waves one step on, the new view.
@@ -65,4 +70,4 @@ class WaterImage : public QWidget {
   bool randomDrops_ = true;
 };
 
-}  // namespace vestara::about
+}  // namespace vestara::ui::about

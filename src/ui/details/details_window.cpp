@@ -10,6 +10,8 @@
 #include "calc/text_forms.h"
 #include "ui_details_window.h"
 
+namespace vestara::ui::details {
+
 namespace {
 
 namespace calc = vestara::calc;
@@ -131,3 +133,5 @@ QString DetailsWindow::currentPart() const {
   }
   return found;
 }
+
+}  // namespace vestara::ui::details

@@ -19,6 +19,8 @@ namespace Ui {
 class DetailsWindow;
 }
 
+namespace vestara::ui::details {
+
 class DetailsWindow : public QWidget {
   Q_OBJECT
 
@@ -48,3 +50,5 @@ class DetailsWindow : public QWidget {
   };
   std::vector<Place> places_;
 };
+
+}  // namespace vestara::ui::details

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace vestara::ui::main {
+
 TypingFilter::TypingFilter(QLineEdit* edit, Kind kind, int maxLength)
     : QObject(edit), edit_(edit), kind_(kind), maxLength_(maxLength) {}
 
@@ -77,3 +79,5 @@ bool TypingFilter::filterTyped(const QString& typed) {
   edit_->insert(entering);
   return true;
 }
+
+}  // namespace vestara::ui::main

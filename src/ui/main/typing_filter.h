@@ -22,6 +22,8 @@
 
 class QLineEdit;
 
+namespace vestara::ui::main {
+
 class TypingFilter : public QObject {
   Q_OBJECT
  public:
@@ -54,3 +56,5 @@ class TypingFilter : public QObject {
   Kind kind_;
   int maxLength_;
 };
+
+}  // namespace vestara::ui::main

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace vestara::ui::main {
+
 using vestara::calc::Control;
 
 WindowControls::WindowControls(QWidget* window, SaveFunction save) : save_(std::move(save)) {
@@ -52,3 +54,5 @@ void WindowControls::show(Control c, const std::string& text,
   setText(c, text);
   if (hint) widget(c)->setToolTip(QString::fromUtf8(*hint));
 }
+
+}  // namespace vestara::ui::main

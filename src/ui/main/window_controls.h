@@ -7,6 +7,8 @@
 
 #include "calc/controls.h"
 
+namespace vestara::ui::main {
+
 class WindowControls final : public vestara::calc::Controls {
  public:
   using SaveFunction =
@@ -32,3 +34,5 @@ class WindowControls final : public vestara::calc::Controls {
   std::array<QWidget*, vestara::calc::kControlCount> widgets_{};
   SaveFunction save_;
 };
+
+}  // namespace vestara::ui::main

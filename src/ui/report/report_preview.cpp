@@ -23,7 +23,9 @@
 #include "report/page_painter.h"
 #include "report/report_pdf.h"
 
-namespace vestara::report {
+namespace vestara::ui::report {
+
+using namespace vestara::report;
 
 namespace {
 constexpr double kScreenDpi = 96.0;  // the page at 100 %: millimetres as on a 96 dpi screen
@@ -300,4 +302,4 @@ void ReportPreview::save() {
   }
 }
 
-}  // namespace vestara::report
+}  // namespace vestara::ui::report

@@ -18,7 +18,12 @@ class QCheckBox;
 class QLabel;
 class QScrollArea;
 
-namespace vestara::report {
+namespace vestara::ui::report {
+
+// The report library's page and its files, by their short names here.
+using vestara::report::DecreeFile;
+using vestara::report::DetailsPage;
+using vestara::report::ReportPage;
 
 class PageView;
 
@@ -97,4 +102,4 @@ class ReportPreview : public QWidget {
   bool outOfDate_ = false;
 };
 
-}  // namespace vestara::report
+}  // namespace vestara::ui::report

@@ -8,6 +8,8 @@
 #include "calc/controls.h"
 #include "store/decree.h"
 
+namespace vestara::ui::staff {
+
 class CalculatorLink {
  public:
   virtual ~CalculatorLink() = default;
@@ -29,3 +31,5 @@ class CalculatorLink {
   /// nothing otherwise.
   virtual std::optional<Shown> shownDecree() const = 0;
 };
+
+}  // namespace vestara::ui::staff

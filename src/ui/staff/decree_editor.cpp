@@ -13,6 +13,8 @@
 
 #include "calc/window_rules.h"
 
+namespace vestara::ui::staff {
+
 namespace {
 
 using vestara::calc::Control;
@@ -167,3 +169,5 @@ void DecreeEditor::recompute() {
     outcome_->setText(QStringLiteral("حکم محاسبه نمی‌شود: ") + QString::fromUtf8(*decree_.failure));
   }
 }
+
+}  // namespace vestara::ui::staff

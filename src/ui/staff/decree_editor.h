@@ -18,6 +18,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace vestara::ui::staff {
+
 class DecreeEditor : public QDialog {
   Q_OBJECT
 
@@ -49,3 +51,5 @@ class DecreeEditor : public QDialog {
   std::array<QWidget*, vestara::calc::kControlCount> widgets_{};
   vestara::store::Decree decree_;
 };
+
+}  // namespace vestara::ui::staff

@@ -7,6 +7,8 @@
 
 #include "calc/window_rules.h"
 
+namespace vestara::ui::staff {
+
 StaffModel::StaffModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void StaffModel::load(vestara::store::Records& records, int year) {
@@ -143,3 +145,5 @@ void StaffModel::fetchMore(const QModelIndex& parent) {
   fetched_ += more;
   endInsertRows();
 }
+
+}  // namespace vestara::ui::staff

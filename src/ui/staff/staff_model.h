@@ -14,6 +14,8 @@
 
 #include "store/records.h"
 
+namespace vestara::ui::staff {
+
 class StaffModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -74,3 +76,5 @@ class StaffModel : public QAbstractTableModel {
   QString filter_;
   double threshold_ = 10;
 };
+
+}  // namespace vestara::ui::staff

@@ -21,10 +21,12 @@
 #include "batch/batch_pdf.h"
 #include "report/report_fill.h"
 #include "report/report_pdf.h"
-#include "ui/report/unit2.h"
+#include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/staff_model.h"
 #include "ui_staff_window.h"
+
+namespace vestara::ui::staff {
 
 namespace {
 
@@ -451,7 +453,7 @@ QString StaffWindow::printDecree(const std::string& number) {
   return guarded([&]() -> QString {
     const auto p = printable(number);
     if (!p) return QStringLiteral("این کارمند در سال %1 حکمی ندارد که محاسبه شده باشد.").arg(year_);
-    if (!report_) report_ = std::make_unique<TForm2>();
+    if (!report_) report_ = std::make_unique<report::ReportWindow>();
     report_->setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
     const vestara::report::ShownControls shown(p->controls, p->state, p->name);
     const auto filled = report_->openReport(shown, vestara::report::ReportAmounts::from(p->state), p->fingerprint);
@@ -620,3 +622,5 @@ void StaffWindow::pdfClicked() {
   });
   if (!failure.isEmpty()) say(failure);
 }
+
+}  // namespace vestara::ui::staff

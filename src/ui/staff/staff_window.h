@@ -21,11 +21,16 @@
 #include "ui/staff/calculator_link.h"
 
 class QLineEdit;
-class StaffModel;
-class TForm2;
 namespace Ui {
 class StaffWindow;
 }
+namespace vestara::ui::report {
+class ReportWindow;
+}
+
+namespace vestara::ui::staff {
+
+class StaffModel;
 
 class StaffWindow : public QWidget {
   Q_OBJECT
@@ -78,7 +83,7 @@ class StaffWindow : public QWidget {
                     const std::function<bool(int done)>& progress = {});
   /// Opens the report's preview of the employee's decree, named from the record.
   QString printDecree(const std::string& number);
-  TForm2* reportWindow() const { return report_.get(); }
+  report::ReportWindow* reportWindow() const { return report_.get(); }
   QString showHistoryEntry(const vestara::store::Decree& decree);
 
   // The buttons.
@@ -116,7 +121,7 @@ class StaffWindow : public QWidget {
   std::array<QLineEdit*, 7> baseEdits_{};
   StaffModel* model_;
   std::unique_ptr<vestara::store::Records> records_;
-  std::unique_ptr<TForm2> report_;  // the preview of "print"
+  std::unique_ptr<report::ReportWindow> report_;  // the preview of "print"
   int year_ = 0;
   // The inputs of the year's current decrees, in the table's full order,
   // read when the year is first computed again.
@@ -125,3 +130,5 @@ class StaffWindow : public QWidget {
   // The employee and year last opened in the calculator.
   std::optional<std::pair<std::string, int>> pending_;
 };
+
+}  // namespace vestara::ui::staff

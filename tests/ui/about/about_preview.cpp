@@ -9,8 +9,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "ui/about/unita.h"
+#include "ui/about/about_dialog.h"
 #include "ui/about/water_image.h"
+
+using vestara::ui::about::AboutDialog;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
       app.setFont(font);
     }
   }
-  TFormA form;
+  AboutDialog form;
   form.show();
 
   // A click-like splash every 400 ms somewhere across the picture.

@@ -6,8 +6,8 @@
 #include "ui/about/ripple_field.h"
 #include "ui/about/water_image.h"
 
-using vestara::about::RippleField;
-using vestara::about::WaterImage;
+using vestara::ui::about::RippleField;
+using vestara::ui::about::WaterImage;
 
 class WaterImageTest : public QObject {
   Q_OBJECT
@@ -79,7 +79,7 @@ void WaterImageTest::wavesSpreadEvenlyAndDieAway() {
 }
 
 void WaterImageTest::calmWaterShowsThePictureUnchanged() {
-  const QImage picture = vestara::about::paintHeaderPicture({64, 48});
+  const QImage picture = vestara::ui::about::paintHeaderPicture({64, 48});
   QImage out(picture.size(), QImage::Format_RGB32);
   RippleField field(64, 48);
   const int stride = int(picture.bytesPerLine() / 4);
@@ -104,7 +104,7 @@ struct ShownControl {
   WaterImage control;
   QImage still;
   ShownControl() {
-    control.setPicture(vestara::about::paintHeaderPicture({426, 242}));
+    control.setPicture(vestara::ui::about::paintHeaderPicture({426, 242}));
     control.setRandomDrops(false);
     control.resize(213, 121);
     control.show();
@@ -113,7 +113,8 @@ struct ShownControl {
     if (!QTest::qWaitForWindowExposed(&control)) return false;
     // Several frames pass without input: nothing changes.
     still = control.grab().toImage();
-    QTest::qWait(6 * WaterImage::kFrameInterval);
+    QSignalSpy frames(&control, &WaterImage::ticked);
+    if (!QTest::qWaitFor([&] { return frames.count() >= 6; })) return false;
     return control.grab().toImage() == still && control.isAnimating();
   }
 };
@@ -147,7 +148,9 @@ void WaterImageTest::idleWhileHidden() {
   shown.control.hide();
   QVERIFY(!shown.control.isAnimating());
   const QImage frozen = shown.control.frame();
-  QTest::qWait(8 * WaterImage::kFrameInterval);
+  // Not one frame in the time of eight.
+  QSignalSpy frames(&shown.control, &WaterImage::ticked);
+  QVERIFY(!frames.wait(8 * WaterImage::kFrameInterval));
   QCOMPARE(shown.control.frame(), frozen);
 
   // Shown again, the waves go on where they stopped.

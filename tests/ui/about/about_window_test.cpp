@@ -17,15 +17,17 @@
 
 #include <functional>
 
-#include "ui/about/unita.h"
+#include "ui/about/about_dialog.h"
 #include "ui/about/water_image.h"
+
+using vestara::ui::about::AboutDialog;
 
 namespace {
 
 // Opens the form with exec() and runs whileOpen once it is up. A watchdog
 // closes the form after a few seconds so a test can never hang on it;
 // returns false if the watchdog had to.
-bool runModal(TFormA& form, const std::function<void()>& whileOpen) {
+bool runModal(AboutDialog& form, const std::function<void()>& whileOpen) {
   bool watchdogFired = false;
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -41,6 +43,14 @@ bool runModal(TFormA& form, const std::function<void()>& whileOpen) {
   });
   form.exec();
   return !watchdogFired;
+}
+
+// Waits until every event posted so far has been delivered: a queued call
+// made now runs only after them.
+bool settled() {
+  bool reached = false;
+  QMetaObject::invokeMethod(qApp, [&] { reached = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&] { return reached; });
 }
 
 QString line(const QTextEdit* edit, int number) {
@@ -63,7 +73,7 @@ class AboutWindowTest : public QObject {
 };
 
 void AboutWindowTest::frameIsFixedWithCloseButtonOnly() {
-  TFormA form;
+  AboutDialog form;
   QCOMPARE(form.objectName(), QStringLiteral("FormA"));
   QCOMPARE(form.windowTitle(), QStringLiteral("درباره برنامه"));
   QCOMPARE(form.minimumSize(), QSize(994, 666));
@@ -98,7 +108,7 @@ void AboutWindowTest::frameIsFixedWithCloseButtonOnly() {
 }
 
 void AboutWindowTest::headerCreditIsPlainAndUnclipped() {
-  TFormA form;
+  AboutDialog form;
   QCOMPARE(form.Label1->text(), QStringLiteral("طراح و برنامه نويس :"));
   QVERIFY(form.Label1->font().bold());
   const QRect header(8, 8, 975, 145);
@@ -164,13 +174,13 @@ void AboutWindowTest::guideHoldsItsLines_data() {
 void AboutWindowTest::guideHoldsItsLines() {
   QFETCH(int, number);
   QFETCH(QString, text);
-  TFormA form;
+  AboutDialog form;
   QCOMPARE(form.RichEdit1->document()->blockCount(), 105);
   QCOMPARE(line(form.RichEdit1, number), text);
 }
 
 void AboutWindowTest::guideParagraphsReadRightToLeft() {
-  TFormA form;
+  AboutDialog form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTextDocument* doc = form.RichEdit1->document();
@@ -194,7 +204,7 @@ void AboutWindowTest::guideParagraphsReadRightToLeft() {
 }
 
 void AboutWindowTest::guideIgnoresEditing() {
-  TFormA form;
+  AboutDialog form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTextEdit* guide = form.RichEdit1;
@@ -247,19 +257,21 @@ void AboutWindowTest::opensModallyAndParentTakesNoInput() {
     QTest::keyClick(parentWindow, Qt::Key_A);
   };
 
-  TFormA form(&parent);
+  AboutDialog form(&parent);
   bool wasModal = false;
   bool pictureMoving = false;
+  bool inputDelivered = false;
   const bool closedByHand = runModal(form, [&] {
     wasModal = QApplication::activeModalWidget() == &form;
     pictureMoving = form.CnWaterImage1->isAnimating();
     clickButton();
     typeInEdit();
-    QTest::qWait(50);
+    inputDelivered = settled();
   });
   QVERIFY(closedByHand);
   QVERIFY(wasModal);
   QVERIFY(pictureMoving);
+  QVERIFY(inputDelivered);
   QCOMPARE(presses, 0);
   QCOMPARE(edit->text(), QString());
   // Closed again: no animation left running.
@@ -276,7 +288,7 @@ void AboutWindowTest::opensModallyAndParentTakesNoInput() {
 }
 
 void AboutWindowTest::everyOpeningStartsAtTheFirstLine() {
-  TFormA form;
+  AboutDialog form;
   QTextEdit* guide = form.RichEdit1;
   const QString text = guide->toPlainText();
   QScrollBar* bar = guide->verticalScrollBar();
@@ -309,13 +321,13 @@ void AboutWindowTest::everyOpeningStartsAtTheFirstLine() {
     bool atEnd = false;
     QVERIFY(runModal(form, [&] {
       way.scroll();
-      QTest::qWait(20);
       // At (or within a line or two of) the end of the guide.
-      atEnd = bar->maximum() > 0 && bar->value() >= bar->maximum() - 40;
+      atEnd = QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() >= bar->maximum() - 40; });
     }));
     QVERIFY2(atEnd, way.name);
     QVERIFY(runModal(form, [&] {
-      QTest::qWait(50);  // let the view lay itself out and settle
+      // The view lays itself out on events posted by the opening.
+      QVERIFY(settled());
       expectAtFirstLine();
     }));
     QVERIFY2(!QTest::currentTestFailed(), way.name);

@@ -11,10 +11,15 @@
 #include <QTimer>
 
 #include "app/look.h"
-#include "ui/about/unita.h"
+#include "ui/about/about_dialog.h"
 #include "ui/details/details_window.h"
-#include "ui/main/fmain.h"
-#include "ui/report/unit2.h"
+#include "ui/main/main_window.h"
+#include "ui/report/report_window.h"
+
+using vestara::ui::about::AboutDialog;
+using vestara::ui::main::MainWindow;
+using vestara::ui::report::ReportWindow;
+using vestara::ui::details::DetailsWindow;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,9 +31,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const QString out = QString::fromLocal8Bit(argv[1]);
 
-  TFMain FMain;
-  TFormA FormA(&FMain);
-  TForm2 Form2;
+  MainWindow FMain;
+  AboutDialog FormA(&FMain);
+  ReportWindow Form2;
   FMain.attachWindows(&FormA, &Form2);
   FMain.show();
   const std::pair<QLineEdit*, const char*> typed[] = {

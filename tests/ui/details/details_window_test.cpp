@@ -26,6 +26,7 @@ namespace {
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 using vestara::tests::commandOutput;
+using vestara::ui::details::DetailsWindow;
 
 int pdfPages(const QString& pdf) {
   const std::string info = commandOutput("pdfinfo '" + pdf.toStdString() + "'");
@@ -42,31 +43,16 @@ QString pdfText(const QString& pdf, int first) {
   return text;
 }
 
+// Group 5 at 1000: base salary 620 × 1000 = 620,000; job allowance 20 %
+// of it, 124,000; the minimum salary and benefits tops the total up.
+const ValidInputs kToppedUp{.Edit17 = QStringLiteral("200000000")};
+
 }  // namespace
 
 class DetailsWindowTest : public QObject, private WindowSession {
   Q_OBJECT
 
  private:
-  // Group 5 at 1000: base salary 620 × 1000 = 620,000; job allowance 20 %
-  // of it, 124,000; the minimum salary and benefits tops the total up.
-  void fillValid(TFMain& w) {
-    w.Edit11->setText("1000");
-    w.Edit19->setText("10");
-    w.Edit14->setText("50000000");
-    w.Edit15->setText("60000000");
-    w.Edit17->setText("200000000");
-    w.EAele->setText("5000000");
-    w.EOlad->setText("2000000");
-    w.ComboBox2->setCurrentIndex(4);
-    w.EHGabl->setText("4000000");
-    w.EAGabl->setText("600000");
-    w.Edit26->setText("5");
-    w.Edit5->setText("20");
-    w.Edit7->setText("30");
-    w.ComboBox3->setCurrentIndex(0);
-  }
-
   void doubleClick(QWidget* box) { QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center()); }
 
   static bool lineVisible(DetailsWindow* d) {
@@ -99,8 +85,8 @@ class DetailsWindowTest : public QObject, private WindowSession {
     QFETCH(QString, box);
     QFETCH(QString, part);
     QFETCH(QString, line);
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kToppedUp);
     w.Button1->click();
     QVERIFY(w.resultsValid());
     DetailsWindow* details = w.detailsWindow();
@@ -122,8 +108,8 @@ class DetailsWindowTest : public QObject, private WindowSession {
 
   // Every component is there, in the decree's groups, as copyable text.
   void holdsEveryComponentAsCopyableText() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kToppedUp);
     w.Button1->click();
     DetailsWindow* details = w.detailsWindow();
     const QString text = details->text();
@@ -139,8 +125,8 @@ class DetailsWindowTest : public QObject, private WindowSession {
   // State: the window is open. Action: change an input, press again.
   // Expected: it empties with the total, then shows the new numbers.
   void followsThePressAndEmptiesWithTheTotal() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kToppedUp);
     w.Button1->click();
     DetailsWindow* details = w.detailsWindow();
     doubleClick(w.E4);
@@ -168,12 +154,12 @@ class DetailsWindowTest : public QObject, private WindowSession {
   // saved PDF has the details pages with the name, today's Jalali date and
   // the fingerprint.
   void reportPreviewAddsTheDetailsPagesWhenTicked() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kToppedUp);
     w.Button1->click();
     w.Edit1->setText(QStringLiteral("علی محمدی"));
     w.Button2->click();
-    vestara::report::ReportPreview* preview = form2_->preview();
+    vestara::ui::report::ReportPreview* preview = report_->preview();
     QVERIFY(preview);
     auto* check = preview->findChild<QCheckBox*>(QStringLiteral("detailsCheck"));
     QVERIFY(check);
@@ -196,8 +182,8 @@ class DetailsWindowTest : public QObject, private WindowSession {
   }
 
   void theMokhasesModeOpensItsOwnAllowance() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kToppedUp);
     w.RadioButton2->click();
     w.Edit10->setText("30");
     w.Button1->click();

@@ -1,7 +1,7 @@
 // The control table agrees with the main window's layout: every row's widget
 // exists under its name and class, carries that caption beside it and opens
 // in that state. (The window takes its filters and its blanking of the total
-// from the table; fmain_test checks those against the typed behaviour.)
+// from the table; main_window_test checks those against the typed behaviour.)
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +49,7 @@ class ControlTableTest : public QObject, WindowSession {
   void cleanup() { leaveTestDir(); }
 
   void everyRowIsAWidgetOfItsKindWithItsCaptionBesideIt() {
-    TFMain& w = open();
+    MainWindow& w = open();
     for (const ControlInfo& row : vestara::calc::controlTable()) {
       const QString name = text(row.name);
       QWidget* widget = w.findChild<QWidget*>(name);
@@ -99,7 +99,7 @@ class ControlTableTest : public QObject, WindowSession {
   }
 
   void everyRowOpensAsTheTableSays() {
-    TFMain& w = open();  // no info.ini: the base data stay empty
+    MainWindow& w = open();  // no info.ini: the base data stay empty
     for (const ControlInfo& row : vestara::calc::controlTable()) {
       QWidget* widget = w.findChild<QWidget*>(text(row.name));
       if (auto* box = qobject_cast<QAbstractButton*>(widget)) {

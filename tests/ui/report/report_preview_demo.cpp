@@ -14,12 +14,16 @@
 #include <QTimer>
 
 #include "app/look.h"
-#include "ui/about/unita.h"
-#include "ui/main/fmain.h"
-#include "ui/report/unit2.h"
+#include "ui/about/about_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/report/report_window.h"
 #include "sample_case.h"
 #include "report/report_pdf.h"
 #include "ui/report/report_preview.h"
+
+using vestara::ui::about::AboutDialog;
+using vestara::ui::main::MainWindow;
+using vestara::ui::report::ReportWindow;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -30,9 +34,9 @@ int main(int argc, char** argv) {
   vestara::app::applyCyanDusk(app);
   const QStringList args = QApplication::arguments();
   if (args.contains(QStringLiteral("--window"))) {
-    TFMain FMain;
-    TFormA FormA(&FMain);
-    TForm2 Form2;
+    MainWindow FMain;
+    AboutDialog FormA(&FMain);
+    ReportWindow Form2;
     FMain.attachWindows(&FormA, &Form2);
     FMain.show();
     QTimer::singleShot(300, &FMain, [&] {
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
     if (!error.isEmpty()) qCritical("%s", qPrintable(error));
     return error.isEmpty() ? 0 : 1;
   }
-  vestara::report::ReportPreview preview(page);
+  vestara::ui::report::ReportPreview preview(page);
   preview.setAttribute(Qt::WA_DeleteOnClose, false);
   preview.setAttribute(Qt::WA_QuitOnClose, true);
   preview.show();

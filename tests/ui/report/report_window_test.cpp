@@ -26,14 +26,14 @@
 #include "calc/text_forms.h"
 #include "batch/batch_pdf.h"
 #include "report/report_fill.h"
-#include "ui/about/unita.h"
-#include "ui/main/fmain.h"
+#include "ui/about/about_dialog.h"
+#include "ui/main/main_window.h"
 #include "../window_session.h"
 #include "report/page_painter.h"
 #include "ui/report/report_preview.h"
-#include "ui/report/unit2.h"
+#include "ui/report/report_window.h"
 
-using vestara::report::ReportPreview;
+using vestara::ui::report::ReportPreview;
 
 namespace {
 
@@ -44,33 +44,30 @@ QString amountRial(double v) {
   return QString::fromStdString(vestara::calc::amountText(v)) + QStringLiteral(" ریال");
 }
 
+// Inputs that calculate, with the family allowance.
+const ValidInputs kFamilyCase{.Edit11 = QStringLiteral("90000"),
+                              .Edit19 = QStringLiteral("18"),
+                              .Edit14 = QStringLiteral("104000000"),
+                              .Edit15 = QStringLiteral("120000000"),
+                              .Edit17 = QStringLiteral("130000000"),
+                              .EAele = QStringLiteral("9000000"),
+                              .EOlad = QStringLiteral("9000000"),
+                              .group = 11,
+                              .EHGabl = QStringLiteral("12345678"),
+                              .EAGabl = QStringLiteral("1500000"),
+                              .Edit5 = QStringLiteral("50"),
+                              .Edit7 = QStringLiteral("100"),
+                              .Edit9 = QStringLiteral("2"),
+                              .fund = 1,
+                              .familyAllowance = true};
+
 }  // namespace
 
 class ReportWindowTest : public QObject, private WindowSession {
   Q_OBJECT
 
  private:
-  // Inputs that calculate, with the family allowance.
-  void fillValid(TFMain& w) {
-    w.Edit11->setText("90000");
-    w.Edit19->setText("18");
-    w.Edit14->setText("104000000");
-    w.Edit15->setText("120000000");
-    w.Edit17->setText("130000000");
-    w.EAele->setText("9000000");
-    w.EOlad->setText("9000000");
-    w.ComboBox2->setCurrentIndex(11);
-    w.EHGabl->setText("12345678");
-    w.EAGabl->setText("1500000");
-    w.Edit26->setText("5");
-    w.Edit5->setText("50");
-    w.Edit7->setText("100");
-    w.Edit9->setText("2");
-    w.ComboBox3->setCurrentIndex(1);
-    w.CheckBox11->setChecked(true);
-  }
-
-  void calculate(TFMain& w, const QString& name = QStringLiteral("مریم احمدی")) {
+  void calculate(MainWindow& w, const QString& name = QStringLiteral("مریم احمدی")) {
     w.Button1->click();
     QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_.first().text));
     QVERIFY(!w.E16->text().isEmpty());
@@ -100,7 +97,7 @@ class ReportWindowTest : public QObject, private WindowSession {
   }
 
   QString pageText(const char* label) const {
-    const auto* l = form2_->page().label(QString::fromLatin1(label));
+    const auto* l = report_->page().label(QString::fromLatin1(label));
     return l ? l->text : QStringLiteral("<none>");
   }
 
@@ -116,8 +113,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // loop ends with 0 although the preview is open, and the preview goes with
   // the report window.
   void closingTheMainWindowWithThePreviewOpenEndsTheProgram() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w);
     w.Button2->click();
     QCOMPARE(previews().size(), 1);
@@ -129,24 +126,24 @@ class ReportWindowTest : public QObject, private WindowSession {
     connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     stillRunning.start(5000);
     QCOMPARE(QCoreApplication::exec(), 0);
-    form2_.reset();
+    report_.reset();
     QVERIFY(preview.isNull());
-    formA_.reset();
+    about_.reset();
     w_.reset();
   }
 
   // Before any calculation, and after an input change that blanked the
   // total: the message, and no preview.
   void refusesWithoutValidResults() {
-    TFMain& w = open();
+    MainWindow& w = open();
     w.Button2->click();
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Notice);
+    QCOMPARE(messages_[0].kind, MainWindow::MessageKind::Notice);
     QCOMPARE(messages_[0].text, kNoResults);
     QVERIFY(previews().isEmpty());
 
     messages_.clear();
-    fillValid(w);
+    fillValid(w, kFamilyCase);
     calculate(w);
     w.Edit5->setText("40");  // blanks the total
     messages_.clear();
@@ -159,14 +156,14 @@ class ReportWindowTest : public QObject, private WindowSession {
   // An emptied previous base salary: the conversion message, no preview;
   // the name written before the conversion stays written.
   void emptiedPreviousBaseSalaryOpensNothing() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w, QStringLiteral("رضا کریمی"));
     w.EHGabl->clear();  // leaves the total in place
     QVERIFY(w.resultsValid());
     w.Button2->click();
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Error);
+    QCOMPARE(messages_[0].kind, MainWindow::MessageKind::Error);
     QCOMPARE(messages_[0].text, QStringLiteral("'' is not a valid floating point value"));
     QVERIFY(previews().isEmpty());
     QCOMPARE(pageText("QRLabel17"), QStringLiteral("رضا کریمی"));
@@ -176,8 +173,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // main window stays usable; a second press refills the open preview
   // instead of opening another.
   void previewOpensOnceAndFollowsRefills() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w, QStringLiteral("مریم احمدی"));
     w.Button2->click();
     QVERIFY(messages_.isEmpty());
@@ -217,8 +214,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // opens, nothing is written) until Button2 refills it from the shown
   // calculation. A press of Button2 that is refused leaves it out of date.
   void anOutOfDatePreviewRefusesUntilRefilled() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w);
     w.Button2->click();
     QCOMPARE(previews().size(), 1);
@@ -288,8 +285,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // A press that stops at a message leaves the earlier total shown and the
   // state reset: the report still prints the amounts of the shown results.
   void sevenAmountsComeFromTheShownCalculation() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w);
     const vestara::calc::State shown = w.state();
     QVERIFY(shown.Aele != 0 && shown.Olad != 0 && shown.Tarmim != 0 && shown.Khas != 0);
@@ -316,8 +313,8 @@ class ReportWindowTest : public QObject, private WindowSession {
 
   // The mode switches set the report's two captions and their left edges.
   void modeSwitchesSetTheReportCaptions() {
-    TFMain& w = open();
-    auto left = [&](const char* name) { return form2_->page().label(QString::fromLatin1(name))->x; };
+    MainWindow& w = open();
+    auto left = [&](const char* name) { return report_->page().label(QString::fromLatin1(name))->x; };
     QCOMPARE(pageText("QRLabel31"), QStringLiteral("درصد فوق العاده خاص:"));
     w.RadioButton2->click();
     QCOMPARE(pageText("QRLabel31"), QStringLiteral("درصد فوق العاده مخصوص:"));
@@ -334,8 +331,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // What the preview shows is the page painted directly, pixel for pixel,
   // at every zoom; mixed Persian and digit lines included.
   void previewShowsWhatPrints() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w, QStringLiteral("علی ۱۲ رضایی (3)"));
     w.Button2->click();
     QCOMPARE(previews().size(), 1);
@@ -367,8 +364,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   void batchPrintsTheWindowsPage() {
     using vestara::calc::Control;
     for (bool mokhases : {false, true}) {
-      TFMain& w = open();
-      fillValid(w);
+      MainWindow& w = open();
+      fillValid(w, kFamilyCase);
       if (mokhases) {
         w.RadioButton2->click();
         w.Edit10->setText("35");
@@ -402,14 +399,14 @@ class ReportWindowTest : public QObject, private WindowSession {
       const vestara::report::ShownControls shown(row, state, "مریم احمدی");
       QVERIFY(vestara::report::fillPage(batchPage, shown, vestara::report::ReportAmounts::from(state)).ok());
 
-      const auto& windowLabels = form2_->page().labels();
+      const auto& windowLabels = report_->page().labels();
       QCOMPARE(batchPage.labels().size(), windowLabels.size());
       for (std::size_t i = 0; i < windowLabels.size(); ++i) {
         QCOMPARE(batchPage.labels()[i].text, windowLabels[i].text);
         QCOMPARE(batchPage.labels()[i].x, windowLabels[i].x);
       }
       for (std::size_t i = 0; i < batchPage.checkBoxes().size(); ++i) {
-        QCOMPARE(batchPage.checkBoxes()[i].checked, form2_->page().checkBoxes()[i].checked);
+        QCOMPARE(batchPage.checkBoxes()[i].checked, report_->page().checkBoxes()[i].checked);
       }
       cleanup();
       init();
@@ -418,8 +415,8 @@ class ReportWindowTest : public QObject, private WindowSession {
 
   // Saving from the preview writes the one-page PDF.
   void previewSavesAPdf() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w);
     w.Button2->click();
     QCOMPARE(previews().size(), 1);
@@ -435,8 +432,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // The save proposes the employee's name as the batch makes it safe for a
   // file name; without a name, the general one.
   void previewSaveProposesTheEmployeesName() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("حسینی\u200Cنژاد / رضا"), QStringLiteral("حسینی\u200Cنژاد_رضا.pdf")},
         {QStringLiteral("../.hidden"), QStringLiteral("hidden.pdf")},
@@ -464,8 +461,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // shows the page at the zoom's size, the view scaling a capped image. (Run
   // again at a scale factor of 2, where zoom 4 asks for 768 dots per inch.)
   void zoomRendersABoundedImage() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w);
     w.Button2->click();
     QCOMPARE(previews().size(), 1);
@@ -500,8 +497,8 @@ class ReportWindowTest : public QObject, private WindowSession {
   // The save dialog adds ".pdf" itself: "x" typed where "x.pdf" exists gets
   // the question about replacing "x.pdf", and "No" leaves it as it was.
   void previewSaveAsksBeforeReplacingTheNameItWrites() {
-    TFMain& w = open();
-    fillValid(w);
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
     calculate(w);
     w.Button2->click();
     QCOMPARE(previews().size(), 1);

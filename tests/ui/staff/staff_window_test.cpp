@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "store/records.h"
-#include "ui/report/unit2.h"
+#include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/staff_model.h"
 #include "ui/staff/staff_window.h"
@@ -20,6 +20,9 @@
 
 using vestara::calc::Control;
 using vestara::store::InputTexts;
+using vestara::ui::staff::DecreeEditor;
+using vestara::ui::staff::StaffModel;
+using vestara::ui::staff::StaffWindow;
 
 namespace {
 
@@ -52,7 +55,7 @@ class StaffWindowTest : public QObject, private WindowSession {
 
   // The main window, its staff window open on a new vestara.db, year 1403.
   StaffWindow& staff() {
-    TFMain& w = open();
+    MainWindow& w = open();
     w.openStaffWindow();
     StaffWindow* s = w.staffWindow();
     if (!s) qFatal("no staff window");
@@ -95,7 +98,7 @@ class StaffWindowTest : public QObject, private WindowSession {
   // State: a new folder. Action: the button, then Ctrl+O after closing.
   // Expected: the window shows, with an empty vestara.db beside info.ini.
   void opensFromTheButtonAndCtrlO() {
-    TFMain& w = open();
+    MainWindow& w = open();
     QVERIFY(!QFile::exists(dir_->filePath("vestara.db")));
     QTest::mouseClick(w.StaffButton, Qt::LeftButton);
     QVERIFY(w.staffWindow());
@@ -116,7 +119,7 @@ class StaffWindowTest : public QObject, private WindowSession {
 
   // A file of another program is refused with a Persian reason and kept.
   void refusesAForeignFile() {
-    TFMain& w = open();
+    MainWindow& w = open();
     QFile f(dir_->filePath("vestara.db"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("not a records file, but a note long enough to look like a file");
@@ -183,7 +186,7 @@ class StaffWindowTest : public QObject, private WindowSession {
   void openInTheCalculatorAndSaveBack() {
     StaffWindow& s = staff();
     addThree(s);
-    TFMain& w = *w_;
+    MainWindow& w = *w_;
     QVERIFY(!s.saveFromCalculator().isEmpty());  // nothing opened yet
     QCOMPARE(s.openInCalculator("205"), QString());
     QCOMPARE(w.Edit1->text(), QStringLiteral("مریم احمدی"));

@@ -13,7 +13,7 @@
 #include "report/details_page.h"
 #include "report/report_pdf.h"
 #include "sample_case.h"
-#include "../../test_files.h"
+#include "../test_files.h"
 
 namespace vestara::report {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/main/fmain.h"
+#include "ui/main/main_window.h"
 
 #include <algorithm>
 
@@ -21,14 +21,16 @@
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/window_rules.h"
-#include "ui/about/unita.h"
 #include "report/details_page.h"
 #include "report/report_page.h"
+#include "ui/about/about_dialog.h"
 #include "ui/details/details_window.h"
 #include "ui/main/typing_filter.h"
 #include "ui/main/window_controls.h"
-#include "ui/report/unit2.h"
+#include "ui/report/report_window.h"
 #include "ui/staff/staff_window.h"
+
+namespace vestara::ui::main {
 
 using vestara::calc::Control;
 
@@ -37,16 +39,16 @@ namespace {
 // Label36's left edge, pixels at 96 dpi, as the designer placed it.
 constexpr int kLabel36Left = 169;
 
-TFMain::MessageHandler& messageHandler() {
-  static TFMain::MessageHandler handler;
+MainWindow::MessageHandler& messageHandler() {
+  static MainWindow::MessageHandler handler;
   return handler;
 }
 
 }  // namespace
 
-TFMain::TFMain(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setupForm();
-  details_ = new DetailsWindow(this);
+  details_ = new details::DetailsWindow(this);
   controls_ = std::make_unique<WindowControls>(
       this, [this](const vestara::calc::BaseDataLines& lines) {
         // The hidden list carries the lines of the last load or save.
@@ -55,23 +57,23 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent) {
         return store_.save(vestara::files::baseDataPath(), lines);
       });
   setupBehaviour();
-  FormCreate();
+  setStartingTexts();
 }
 
-TFMain::~TFMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TFMain::attachWindows(TFormA* formA, TForm2* form2) {
-  formA_ = formA;
-  form2_ = form2;
+void MainWindow::attachWindows(about::AboutDialog* about, report::ReportWindow* report) {
+  about_ = about;
+  report_ = report;
   setReportCaptions(reportCaptions_.percentCaption, reportCaptions_.percentLeft,
                     reportCaptions_.amountCaption, reportCaptions_.amountLeft);
 }
 
 // ---- message boxes ------------------------------------------------------------
 
-void TFMain::setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
+void MainWindow::setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
 
-void TFMain::showMessage(QWidget* parent, MessageKind kind, const QString& text) {
+void MainWindow::showMessage(QWidget* parent, MessageKind kind, const QString& text) {
   if (messageHandler()) {
     messageHandler()(parent, kind, text);
     return;
@@ -81,7 +83,7 @@ void TFMain::showMessage(QWidget* parent, MessageKind kind, const QString& text)
   box.exec();
 }
 
-QString TFMain::messageForDisplay(const QString& text) {
+QString MainWindow::messageForDisplay(const QString& text) {
   constexpr qsizetype kKeep = 120;
   if (text.size() <= 3 * kKeep) return text;
   return text.left(kKeep) + QStringLiteral(" … ") + text.right(kKeep);
@@ -89,7 +91,7 @@ QString TFMain::messageForDisplay(const QString& text) {
 
 // ---- start-up -------------------------------------------------------------------
 
-void TFMain::FormCreate() {
+void MainWindow::setStartingTexts() {
   // The program's number conversions are its own and fixed at "." and ","
   // (see calc/convert.h), so the user's regional settings are left alone.
   // The group base numbers are a constant table of the engine (Paye).
@@ -101,28 +103,28 @@ void TFMain::FormCreate() {
                     241);
 }
 
-void TFMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (firstShowingDone_) return;
+  firstShowingDone_ = true;
   if (QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
-  FormShow();
+  resetForFirstShowing();
 }
 
-void TFMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   // Closing this window ends the program at once, even with the report's
   // preview or another window of the program still open.
   if (event->isAccepted()) QCoreApplication::quit();
 }
 
-void TFMain::FormShow() {
+void MainWindow::resetForFirstShowing() {
   const QString zero = QStringLiteral("0");
   Edit1->clear();
   for (QLineEdit* e : {E1, E2, E4, E6, E7, E10, E11, E12, E14}) e->setText(zero);
-  ClearTotal();
+  clearTotal();
   for (QLineEdit* e : {EE9, EE8, EE5, EMaskan}) e->setText(zero);
   for (QLineEdit* e : {Edit23, Edit21, Edit56}) {
     e->setText(zero);
@@ -158,7 +160,7 @@ void TFMain::FormShow() {
 
 // ---- input behaviour --------------------------------------------------------------
 
-void TFMain::setupBehaviour() {
+void MainWindow::setupBehaviour() {
   for (const vestara::calc::ControlInfo& row : vestara::calc::controlTable()) {
     QWidget* widget = controls_->widget(row.control);
     auto* edit = qobject_cast<QLineEdit*>(widget);
@@ -170,11 +172,11 @@ void TFMain::setupBehaviour() {
         break;
       case vestara::calc::ClearsTotal::Change:
         if (edit) {
-          connect(edit, &QLineEdit::textChanged, this, &TFMain::ClearTotal);
+          connect(edit, &QLineEdit::textChanged, this, &MainWindow::clearTotal);
         } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-          connect(box, &QCheckBox::toggled, this, &TFMain::ClearTotal);
+          connect(box, &QCheckBox::toggled, this, &MainWindow::clearTotal);
         } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
-          connect(list, &QComboBox::currentIndexChanged, this, &TFMain::ClearTotal);
+          connect(list, &QComboBox::currentIndexChanged, this, &MainWindow::clearTotal);
         }
         break;
       case vestara::calc::ClearsTotal::Click:
@@ -188,24 +190,24 @@ void TFMain::setupBehaviour() {
       resultBoxes_.emplace_back(widget, row.control);
     }
   }
-  connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFMain::ComboBox2Change);
-  connect(CheckBox4, &QCheckBox::toggled, this, &TFMain::CheckBox4Click);
+  connect(ComboBox2, &QComboBox::currentIndexChanged, this, &MainWindow::focusPreviousBaseSalary);
+  connect(CheckBox4, &QCheckBox::toggled, this, &MainWindow::toggleAdjustment);
   connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) RadioButton1Click();
+    if (on) chooseKhasMode();
   });
   connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) RadioButton2Click();
+    if (on) chooseMakhsusMode();
   });
 
-  connect(Button1, &QPushButton::clicked, this, &TFMain::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TFMain::Button2Click);
-  connect(Ba, &QPushButton::clicked, this, &TFMain::BaClick);
-  connect(StaffButton, &QPushButton::clicked, this, &TFMain::openStaffWindow);
+  connect(Button1, &QPushButton::clicked, this, &MainWindow::calculate);
+  connect(Button2, &QPushButton::clicked, this, &MainWindow::openReport);
+  connect(Ba, &QPushButton::clicked, this, &MainWindow::openAbout);
+  connect(StaffButton, &QPushButton::clicked, this, &MainWindow::openStaffWindow);
   auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
-  connect(open, &QShortcut::activated, this, &TFMain::openStaffWindow);
+  connect(open, &QShortcut::activated, this, &MainWindow::openStaffWindow);
 }
 
-bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     // A result box opens the worked lines of its amount.
     for (const auto& [box, control] : resultBoxes_) {
@@ -218,19 +220,19 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
       std::find(clickClears_.begin(), clickClears_.end(), watched) != clickClears_.end()) {
-    ClearTotal();
+    clearTotal();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TFMain::ClearTotal() {
+void MainWindow::clearTotal() {
   E16->clear();
   details_->clear();
   // The open preview's decree is no longer the one shown.
-  if (form2_) form2_->markOutOfDate();
+  if (report_) report_->markOutOfDate();
 }
 
-bool TFMain::resultsValid() const {
+bool MainWindow::resultsValid() const {
   // Blank and control characters at either end do not count.
   const QString total = E16->text();
   for (QChar ch : total) {
@@ -239,19 +241,19 @@ bool TFMain::resultsValid() const {
   return false;
 }
 
-void TFMain::ComboBox2Change() { EHGabl->setFocus(Qt::OtherFocusReason); }
+void MainWindow::focusPreviousBaseSalary() { EHGabl->setFocus(Qt::OtherFocusReason); }
 
-void TFMain::CheckBox4Click() {
+void MainWindow::toggleAdjustment() {
   // The adjustment allowance is a fixed amount. Changing it leaves the total
   // on screen: Edit40 has no change handling of its own.
   Edit40->setText(QString::fromUtf8(vestara::calc::adjustmentText(CheckBox4->isChecked())));
 }
 
-void TFMain::RadioButton1Click() { switchAllowanceMode(false); }
+void MainWindow::chooseKhasMode() { switchAllowanceMode(false); }
 
-void TFMain::RadioButton2Click() { switchAllowanceMode(true); }
+void MainWindow::chooseMakhsusMode() { switchAllowanceMode(true); }
 
-void TFMain::switchAllowanceMode(bool mokhases) {
+void MainWindow::switchAllowanceMode(bool mokhases) {
   const vestara::calc::AllowanceMode& mode = vestara::calc::allowanceMode(mokhases);
   QLineEdit* chosen = qobject_cast<QLineEdit*>(controls_->widget(mode.percent));
   QLineEdit* held = qobject_cast<QLineEdit*>(controls_->widget(mode.heldAtZero));
@@ -270,30 +272,32 @@ void TFMain::switchAllowanceMode(bool mokhases) {
   Label36->move(kLabel36Left, Label36->y());
 }
 
-void TFMain::setReportCaptions(const QString& percentCaption, int percentLeft,
+void MainWindow::setReportCaptions(const QString& percentCaption, int percentLeft,
                                const QString& amountCaption, int amountLeft) {
   reportCaptions_ = {percentCaption, percentLeft, amountCaption, amountLeft};
   // QRLabel31 and QRLabel57 of the report window: caption, then left edge.
-  if (form2_) {
-    form2_->setModeCaptions({percentCaption, vestara::report::pixelsToMm(percentLeft),
+  if (report_) {
+    report_->setModeCaptions({percentCaption, vestara::report::pixelsToMm(percentLeft),
                              amountCaption, vestara::report::pixelsToMm(amountLeft)});
   }
 }
 
 // ---- the press -------------------------------------------------------------------
 
-void TFMain::Button1Click() {
+void MainWindow::calculate() {
   const vestara::calc::Outcome outcome = vestara::calc::runPass(state_, *controls_, &trace_);
   switch (outcome.stop) {
-    case vestara::calc::Stop::None:
+    case vestara::calc::Stop::None: {
       // The decree as the records would keep it: its inputs, amounts,
       // fingerprint and the base data it was computed with.
-      lastShown_ = Shown{vestara::store::decreeFromPass({}, 0, *controls_, state_, outcome), {}};
+      ShownDecree shown{vestara::store::decreeFromPass({}, 0, *controls_, state_, outcome), {}, state_, trace_};
       for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
-        lastShown_->base[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
+        shown.baseData[i] = controls_->text(vestara::calc::kBaseDataControls[i]);
       }
-      showResults();
+      showResultsOf(std::move(shown));
+      details_->showDecree(trace_);
       return;
+    }
     case vestara::calc::Stop::Check:
       showMessage(this, MessageKind::Notice, QString::fromUtf8(outcome.message));
       controls_->widget(outcome.focus)->setFocus(Qt::OtherFocusReason);
@@ -306,28 +310,20 @@ void TFMain::Button1Click() {
   }
 }
 
-void TFMain::showResults() {
-  shownTrace_ = trace_;
-  shownFingerprint_ = lastShown_->decree.fingerprint;
-  shownBaseData_ = lastShown_->base;
-  showResultsOf(state_);
-  details_->showDecree(trace_);
-}
-
-void TFMain::showResultsOf(const vestara::calc::State& state) {
-  shownState_ = state;
+void MainWindow::showResultsOf(ShownDecree shown) {
+  shown_ = std::move(shown);
   // The open preview's decree is no longer the one shown.
-  if (form2_) form2_->markOutOfDate();
-  for (const auto& shown : vestara::calc::shownResults(state, RadioButton2->isChecked())) {
-    controls_->show(shown.control, shown.text, shown.hint);
+  if (report_) report_->markOutOfDate();
+  for (const auto& result : vestara::calc::shownResults(shown_->state, RadioButton2->isChecked())) {
+    controls_->show(result.control, result.text, result.hint);
   }
 }
 
 // ---- the staff window ----------------------------------------------------------------
 
-void TFMain::openStaffWindow() {
+void MainWindow::openStaffWindow() {
   if (!staff_) {
-    staff_ = std::make_unique<StaffWindow>(*this);
+    staff_ = std::make_unique<staff::StaffWindow>(*this);
     staff_->setAttribute(Qt::WA_DeleteOnClose, false);
     staff_->openRecords(vestara::store::defaultRecordsPath());
   }
@@ -336,13 +332,13 @@ void TFMain::openStaffWindow() {
   staff_->activateWindow();
 }
 
-void TFMain::setBaseData(const vestara::calc::BaseDataLines& base) {
+void MainWindow::setBaseData(const vestara::calc::BaseDataLines& base) {
   for (std::size_t i = 0; i < vestara::calc::kBaseDataControls.size(); ++i) {
     controls_->setText(vestara::calc::kBaseDataControls[i], base[i]);
   }
 }
 
-void TFMain::setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) {
+void MainWindow::setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) {
   const auto controls = vestara::store::inputControls();
   // The mode and the ticks first: their handlers rewrite percentages and the
   // adjustment amount, which the stored texts then set as they were.
@@ -360,21 +356,25 @@ void TFMain::setDecreeInputs(const std::string& name, const vestara::store::Inpu
     if (qobject_cast<QLineEdit*>(controls_->widget(controls[i]))) controls_->setText(controls[i], inputs[i]);
   }
   Edit1->setText(QString::fromUtf8(name));
-  ClearTotal();
+  clearTotal();
   raise();
   activateWindow();
 }
 
-void TFMain::showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
+void MainWindow::showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
                               const vestara::store::Decree& decree) {
   setBaseData(base);
   setDecreeInputs(name, decree.inputs);
-  if (decree.ok()) showResultsOf(vestara::store::stateOf(decree));
   // A stored decree keeps its amounts and fingerprint, not the steps that made
   // them: its worked lines are not recomputed by a program that may differ.
-  shownTrace_.clear();
-  shownFingerprint_ = decree.fingerprint;
-  shownBaseData_ = base;
+  ShownDecree stored{decree, base, {}, {}};
+  if (decree.ok()) {
+    stored.state = vestara::store::stateOf(decree);
+    showResultsOf(std::move(stored));
+  } else {
+    // Nothing to show: the total stays blank, so the report refuses.
+    shown_ = std::move(stored);
+  }
   details_->clear();
   // Nothing here may be changed or computed until the view ends.
   if (!readOnly_) title_ = windowTitle();
@@ -385,33 +385,39 @@ void TFMain::showStoredDecree(const std::string& name, const vestara::calc::Base
   setWindowTitle(title_ + QStringLiteral(" - حکم ذخیره شده سال %1 (فقط خواندنی)").arg(decree.year));
 }
 
-void TFMain::endReadOnly() {
+void MainWindow::endReadOnly() {
   if (!readOnly_) return;
   readOnly_ = false;
   GroupBox2->setEnabled(true);
   for (Control c : vestara::calc::kBaseDataControls) controls_->widget(c)->setEnabled(true);
   Button1->setEnabled(true);
   setWindowTitle(title_);
-  ClearTotal();
+  clearTotal();
 }
 
-std::optional<CalculatorLink::Shown> TFMain::shownDecree() const {
-  if (!resultsValid() || readOnly_) return std::nullopt;
-  return lastShown_;
+std::optional<MainWindow::Shown> MainWindow::shownDecree() const {
+  // Shown results out of the read-only view are those of a press.
+  if (!shown_ || !resultsValid() || readOnly_) return std::nullopt;
+  return Shown{shown_->decree, shown_->baseData};
 }
 
-void TFMain::Button2Click() {
-  if (!form2_) return;
+void MainWindow::openReport() {
+  if (!report_) return;
+  // Before any results the total is blank and the report refuses.
+  static const ShownDecree none;
+  const ShownDecree& shown = shown_ ? *shown_ : none;
   // The worked lines go with the report as pages the preview can add.
-  form2_->setDetails(vestara::report::detailsPage(shownTrace_, shownBaseData_, shownFingerprint_,
+  report_->setDetails(vestara::report::detailsPage(shown.trace, shown.baseData, shown.decree.fingerprint,
                                                   Edit1->text().trimmed(), QDate::currentDate()));
   const vestara::report::FillOutcome outcome =
-      form2_->openReport(*controls_, vestara::report::ReportAmounts::from(shownState_), shownFingerprint_);
+      report_->openReport(*controls_, vestara::report::ReportAmounts::from(shown.state), shown.decree.fingerprint);
   using Status = vestara::report::FillOutcome::Status;
   if (outcome.status == Status::NoResults) showMessage(this, MessageKind::Notice, outcome.message);
   if (outcome.status == Status::Conversion) showMessage(this, MessageKind::Error, outcome.message);
 }
 
-void TFMain::BaClick() {
-  if (formA_) formA_->exec();
+void MainWindow::openAbout() {
+  if (about_) about_->exec();
 }
+
+}  // namespace vestara::ui::main

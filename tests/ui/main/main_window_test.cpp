@@ -2,7 +2,7 @@
 // blank the total, the press with its messages and focus, the mode switches,
 // and info.ini in a temporary current directory.
 //
-// Message boxes go through TFMain's seam and are recorded; a watchdog closes
+// Message boxes go through MainWindow's seam and are recorded; a watchdog closes
 // any other modal window, so a forgotten box fails the test instead of
 // hanging it.
 #include <QAbstractItemView>
@@ -31,10 +31,10 @@
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/text_forms.h"
-#include "ui/about/unita.h"
-#include "ui/main/fmain.h"
+#include "ui/about/about_dialog.h"
+#include "ui/main/main_window.h"
 #include "../window_session.h"
-#include "ui/report/unit2.h"
+#include "ui/report/report_window.h"
 
 using vestara::calc::Control;
 
@@ -54,7 +54,7 @@ const QString kZero = QStringLiteral("0");
 
 }  // namespace
 
-class FMainTest : public QObject, private WindowSession {
+class MainWindowTest : public QObject, private WindowSession {
   Q_OBJECT
 
  private:
@@ -76,26 +76,6 @@ class FMainTest : public QObject, private WindowSession {
     auto* e = w_->findChild<QLineEdit*>(QLatin1String(name));
     if (!e) qFatal("no edit %s", name);
     return e;
-  }
-
-  // Inputs that pass every test of the press: group 5, year coefficient
-  // 1000, previous base salary 4,000,000 with a seniority increase of
-  // 600,000 and 5 % this year, retirement fund.
-  void fillValid(TFMain& w) {
-    w.Edit11->setText("1000");
-    w.Edit19->setText("10");
-    w.Edit14->setText("50000000");
-    w.Edit15->setText("60000000");
-    w.Edit17->setText("70000000");
-    w.EAele->setText("5000000");
-    w.EOlad->setText("2000000");
-    w.ComboBox2->setCurrentIndex(4);
-    w.EHGabl->setText("4000000");
-    w.EAGabl->setText("600000");
-    w.Edit26->setText("5");
-    w.Edit5->setText("20");
-    w.Edit7->setText("30");
-    w.ComboBox3->setCurrentIndex(0);
   }
 
  private slots:
@@ -120,7 +100,7 @@ class FMainTest : public QObject, private WindowSession {
   // State: no info.ini. Action: open the window.
   // Expected: the first showing's texts, hints, states and frame.
   void firstShowingWithoutBaseData() {
-    TFMain& w = open();
+    MainWindow& w = open();
     QVERIFY(messages_.isEmpty());
     QVERIFY(w.windowTitle().startsWith(
         QStringLiteral("نرم افزار محاسبه احکام کارگزینی براساس نظام هماهنگ پرداخت - (")));
@@ -228,7 +208,7 @@ class FMainTest : public QObject, private WindowSession {
   // Tab order within the base data runs through the about button, and the
   // decree inputs run from the note-12 boxes to the insurance fund.
   void tabOrder() {
-    TFMain& w = open();
+    MainWindow& w = open();
     auto walk = [&](QWidget* from, const QList<QWidget*>& expected) {
       from->setFocus();
       QTRY_COMPARE(QApplication::focusWidget(), from);
@@ -283,7 +263,7 @@ class FMainTest : public QObject, private WindowSession {
   }
 
   void typingEditsAndLimits() {
-    TFMain& w = open();
+    MainWindow& w = open();
     // Backspace is a typed character that passes.
     w.Edit11->clear();
     type(w.Edit11, "12");
@@ -381,7 +361,7 @@ class FMainTest : public QObject, private WindowSession {
     QFETCH(QString, name);
     QFETCH(QString, action);
     QFETCH(bool, clears);
-    TFMain& w = open();
+    MainWindow& w = open();
     w.E16->setText(QStringLiteral("1,000 ریال"));
     QWidget* target = w.findChild<QWidget*>(name);
     QVERIFY(target);
@@ -406,7 +386,7 @@ class FMainTest : public QObject, private WindowSession {
   // Ticking the adjustment box writes the fixed amount and leaves the total;
   // choosing a group moves the focus to the previous base salary.
   void adjustmentAndGroup() {
-    TFMain& w = open();
+    MainWindow& w = open();
     w.E16->setText(QStringLiteral("1,000 ریال"));
     w.CheckBox4->click();
     QCOMPARE(w.Edit40->text(), QStringLiteral("408600"));
@@ -457,7 +437,7 @@ class FMainTest : public QObject, private WindowSession {
     QFETCH(QStringList, emptied);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    TFMain& w = open();
+    MainWindow& w = open();
     fillValid(w);
     for (const QString& name : emptied) {
       if (auto* combo = w.findChild<QComboBox*>(name)) combo->setCurrentIndex(-1);
@@ -470,7 +450,7 @@ class FMainTest : public QObject, private WindowSession {
     w.Button1->click();
 
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Notice);
+    QCOMPARE(messages_[0].kind, MainWindow::MessageKind::Notice);
     QCOMPARE(messages_[0].text, message);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(w.Edit1->text(), QString());
@@ -483,7 +463,7 @@ class FMainTest : public QObject, private WindowSession {
   // State: valid inputs, optional boxes empty or blank. Action: press.
   // Expected: each shows "0" and the press computes.
   void pressFillsEmptyOptionalBoxes() {
-    TFMain& w = open();
+    MainWindow& w = open();
     fillValid(w);
     const QList<QLineEdit*> optional = {w.Edit28, w.Edit24, w.Edit47, w.Edit48, w.Edit44,
                                         w.Edit31, w.Edit29, w.Edit13, w.Edit34, w.Edit35,
@@ -501,7 +481,7 @@ class FMainTest : public QObject, private WindowSession {
   // A whole press of a case worked by hand: group 5 (base number 620) at a
   // year coefficient of 1000, previous base 4,000,000 + 600,000 at 5 %.
   void wholePressShowsResults() {
-    TFMain& w = open();
+    MainWindow& w = open();
     fillValid(w);
     w.Edit1->setText(QStringLiteral("علی"));
     w.Button1->click();
@@ -550,7 +530,7 @@ class FMainTest : public QObject, private WindowSession {
 
   // The "مخصوص" switch and back, with captions, states, focus and total.
   void modeSwitches() {
-    TFMain& w = open();
+    MainWindow& w = open();
     // Choosing the mode already chosen runs nothing.
     w.RadioButton1->click();
     QVERIFY(!w.Edit6->isEnabled());
@@ -596,7 +576,7 @@ class FMainTest : public QObject, private WindowSession {
   // Switching to "مخصوص" when both percentages already hold "0" changes no
   // text, so a shown total stays.
   void modeSwitchWithoutChangeKeepsTotal() {
-    TFMain& w = open();
+    MainWindow& w = open();
     w.Edit6->setText(kZero);
     w.E16->setText(QStringLiteral("1,000 ریال"));
     w.RadioButton2->click();
@@ -606,14 +586,14 @@ class FMainTest : public QObject, private WindowSession {
   // A failed conversion after the save: its message, info.ini rewritten,
   // nothing shown.
   void conversionFailure() {
-    TFMain& w = open();
+    MainWindow& w = open();
     fillValid(w);
     w.EHGabl->clear();
     w.Edit11->setText(" 1000 ");
     w.E16->setText(QStringLiteral("1,000 ریال"));
     w.Button1->click();
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Error);
+    QCOMPARE(messages_[0].kind, MainWindow::MessageKind::Error);
     QCOMPARE(messages_[0].text, QStringLiteral("'' is not a valid floating point value"));
     QCOMPARE(w.E1->text(), kZero);
     QCOMPARE(w.E16->text(), QStringLiteral("1,000 ریال"));
@@ -625,7 +605,7 @@ class FMainTest : public QObject, private WindowSession {
   // read; the press writes it back trimmed.
   void baseDataLoadedAndSaved() {
     writeFile("info.ini", "1000\r\n 10 \r\n50000000\n60000000\r70000000\r\n5000000\r\n2000000");
-    TFMain& w = open();
+    MainWindow& w = open();
     QVERIFY(messages_.isEmpty());
     QCOMPARE(w.Edit11->text(), QStringLiteral("1000"));
     QCOMPARE(w.Edit19->text(), QStringLiteral(" 10 "));
@@ -659,7 +639,7 @@ class FMainTest : public QObject, private WindowSession {
   void baseDataNotLoaded() {
     QFETCH(QByteArray, content);
     writeFile("info.ini", content);
-    TFMain& w = open();
+    MainWindow& w = open();
     QVERIFY(messages_.isEmpty());
     for (QLineEdit* e : {w.Edit11, w.Edit19, w.Edit14, w.Edit15, w.Edit17, w.EAele, w.EOlad}) {
       QVERIFY(e->text().isEmpty());
@@ -670,9 +650,9 @@ class FMainTest : public QObject, private WindowSession {
   // the window opens with the base data empty.
   void baseDataUnreadable() {
     QVERIFY(::mkfifo(qPrintable(path("info.ini")), 0600) == 0);
-    TFMain& w = open();
+    MainWindow& w = open();
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Error);
+    QCOMPARE(messages_[0].kind, MainWindow::MessageKind::Error);
     QVERIFY(messages_[0].text.contains(QStringLiteral("info.ini")));
     QVERIFY(w.isVisible());
     QVERIFY(w.Edit11->text().isEmpty());
@@ -683,7 +663,7 @@ class FMainTest : public QObject, private WindowSession {
   // with a file). Action: press with other inputs. Expected: the reason is
   // shown, nothing is computed and the panel keeps the old results.
   void saveFailureComputesNothing() {
-    TFMain& w = open();
+    MainWindow& w = open();
     fillValid(w);
     w.Button1->click();
     QVERIFY(messages_.isEmpty());
@@ -695,7 +675,7 @@ class FMainTest : public QObject, private WindowSession {
     w.ComboBox2->setCurrentIndex(9);
     w.Button1->click();
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].kind, TFMain::MessageKind::Error);
+    QCOMPARE(messages_[0].kind, MainWindow::MessageKind::Error);
     QVERIFY(!messages_[0].text.isEmpty());
     QCOMPARE(w.E1->text(), oldBase);
     QCOMPARE(w.E16->text(), oldTotal);
@@ -708,7 +688,7 @@ class FMainTest : public QObject, private WindowSession {
   // and the name boxes, press. Expected: the window answers with the
   // conversion's message, and a corrected box calculates again.
   void pastingAMegabyte() {
-    TFMain& w = open();
+    MainWindow& w = open();
     fillValid(w);
     const QString big(1 << 20, QLatin1Char('9'));
     QGuiApplication::clipboard()->setText(big);
@@ -722,10 +702,10 @@ class FMainTest : public QObject, private WindowSession {
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_[0].text.startsWith(QStringLiteral("'99999")));
     QVERIFY(messages_[0].text.endsWith(QStringLiteral("' is not a valid floating point value")));
-    const QString shown = TFMain::messageForDisplay(messages_[0].text);
+    const QString shown = MainWindow::messageForDisplay(messages_[0].text);
     QVERIFY(shown.size() < 400);
     QVERIFY(shown.endsWith(QStringLiteral("' is not a valid floating point value")));
-    QCOMPARE(TFMain::messageForDisplay(QStringLiteral("'x' is not a valid integer value")),
+    QCOMPARE(MainWindow::messageForDisplay(QStringLiteral("'x' is not a valid integer value")),
              QStringLiteral("'x' is not a valid integer value"));
 
     w.Edit15->setText(QStringLiteral("60000000"));
@@ -737,7 +717,7 @@ class FMainTest : public QObject, private WindowSession {
   // State: valid inputs. Action: press a thousand times in a row.
   // Expected: the same results every time, no message, info.ini whole.
   void pressingAThousandTimes() {
-    TFMain& w = open();
+    MainWindow& w = open();
     fillValid(w);
     w.Button1->click();
     const QString total = w.E16->text();
@@ -751,7 +731,7 @@ class FMainTest : public QObject, private WindowSession {
   }
 
   void closingEndsTheProgram() {
-    TFMain& w = open();
+    MainWindow& w = open();
     QWidget other;
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
@@ -765,12 +745,12 @@ class FMainTest : public QObject, private WindowSession {
 
   // The about button opens the about window modally.
   void aboutOpensModally() {
-    TFMain& w = open();
+    MainWindow& w = open();
     bool sawModal = false;
     watchdog_.stop();  // this test answers the one modal window itself
     QTimer::singleShot(0, this, [&] {
-      sawModal = QApplication::activeModalWidget() == formA_.get();
-      formA_->reject();
+      sawModal = QApplication::activeModalWidget() == about_.get();
+      about_->reject();
     });
     w.Ba->click();
     watchdog_.start();
@@ -778,5 +758,5 @@ class FMainTest : public QObject, private WindowSession {
   }
 };
 
-QTEST_MAIN(FMainTest)
-#include "fmain_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -15,7 +15,7 @@
 #include "calc/fingerprint.h"
 #include "calc/text_forms.h"
 #include "sample_case.h"
-#include "../../test_files.h"
+#include "../test_files.h"
 #include "report/page_painter.h"
 #include "report/pdf_info.h"
 #include "report/report_pdf.h"

@@ -1,7 +1,7 @@
 // The main window: base data, the decree inputs of one employee and the
 // results panel.
 //
-// The window computes nothing itself. `Button1Click` hands the controls to
+// The window computes nothing itself. `calculate` hands the controls to
 // the decree engine (vestara::calc::runPass) through `WindowControls`, shows
 // the engine's message when the pass stops early and otherwise writes the
 // panel from vestara::calc::shownResults. The rest of this class is input
@@ -16,13 +16,14 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/base_data.h"
 #include "calc/state.h"
-#include "ui/staff/calculator_link.h"
 #include "calc/trace.h"
+#include "ui/staff/calculator_link.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,21 +34,32 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class StaffWindow;
+namespace vestara::ui::about {
+class AboutDialog;
+}
+namespace vestara::ui::details {
 class DetailsWindow;
-class TFormA;
-class TForm2;
+}
+namespace vestara::ui::report {
+class ReportWindow;
+}
+namespace vestara::ui::staff {
+class StaffWindow;
+}
+
+namespace vestara::ui::main {
+
 class WindowControls;
 
-class TFMain : public QWidget, public CalculatorLink {
+class MainWindow : public QWidget, public staff::CalculatorLink {
   Q_OBJECT
 
  public:
-  explicit TFMain(QWidget* parent = nullptr);
-  ~TFMain() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   /// The about and report windows, created after this one (start-up order).
-  void attachWindows(TFormA* formA, TForm2* form2);
+  void attachWindows(about::AboutDialog* about, report::ReportWindow* report);
 
   // ---- message boxes -------------------------------------------------------
   enum class MessageKind {
@@ -78,24 +90,30 @@ class TFMain : public QWidget, public CalculatorLink {
   /// Results valid: the shown total is not blank.
   bool resultsValid() const;
 
-  // ---- handlers --------------------------------------------------------------
-  void FormCreate();
-  void FormShow();
-  void Button1Click();
-  void Button2Click();
-  void BaClick();
-  void CheckBox4Click();
-  void RadioButton1Click();
-  void RadioButton2Click();
-  void ComboBox2Change();
-  /// The clear total: the shown results no longer belong to the inputs.
-  void ClearTotal();
+  // ---- actions ---------------------------------------------------------------
+  /// The press of "محاسبه حکم" (Button1): runs the engine over the controls
+  /// and shows its results, or its message when the pass stopped early.
+  void calculate();
+  /// The report of the shown decree (Button2), in the report window's preview.
+  void openReport();
+  /// The about window (Ba), modal.
+  void openAbout();
+  /// CheckBox4 ticked or unticked: the adjustment amount follows it.
+  void toggleAdjustment();
+  /// RadioButton1, the "خاص" allowance: its percentage is the one typed.
+  void chooseKhasMode();
+  /// RadioButton2, the "مخصوص" allowance.
+  void chooseMakhsusMode();
+  /// A new group in ComboBox2: the previous base salary is typed next.
+  void focusPreviousBaseSalary();
+  /// Blanks the total: the shown results no longer belong to the inputs.
+  void clearTotal();
 
   // ---- the staff window ------------------------------------------------------
   /// Shows the staff window (Ctrl+O), opening vestara.db in the current
   /// directory the first time.
   void openStaffWindow();
-  StaffWindow* staffWindow() const { return staff_.get(); }
+  staff::StaffWindow* staffWindow() const { return staff_.get(); }
   void setBaseData(const vestara::calc::BaseDataLines& base) override;
   void setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) override;
   void showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
@@ -156,7 +174,7 @@ class TFMain : public QWidget, public CalculatorLink {
   /// The worked lines of the shown results «ریز محاسبات حکم»: opens at a
   /// component when its result box is double-clicked, follows every press
   /// that shows results and empties when the total is cleared.
-  DetailsWindow* detailsWindow() const { return details_; }
+  details::DetailsWindow* detailsWindow() const { return details_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -164,36 +182,45 @@ class TFMain : public QWidget, public CalculatorLink {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void setupForm();      // the form of fmain.ui and what it cannot say (fmain_form.cpp)
+  // The decree whose results the panel shows, as one value: set by a press
+  // that ran to its end or by a stored decree, replaced whole by the next.
+  // The report reads its seven state amounts from here, so a later press
+  // that stopped early (and reset the state) cannot put zeros beside the
+  // shown results; its pages of worked lines take the steps, the
+  // fingerprint and the base-data texts of the same decree, and the staff
+  // window records the decree as it is here.
+  struct ShownDecree {
+    vestara::store::Decree decree;  // inputs, amounts, fingerprint; a press's has no employee or year
+    vestara::calc::BaseDataLines baseData;  // the base data it was computed with
+    vestara::calc::State state;
+    vestara::calc::Trace trace;  // the steps; empty for a stored decree
+  };
+
+  void setupForm();      // the form of main_window.ui and what it cannot say (main_window_form.cpp)
   void setupBehaviour(); // filters and change handling
-  void showResults();
-  void showResultsOf(const vestara::calc::State& state);
+  void setStartingTexts();  // the title and the report's mode captions
+  /// The first showing: the boxes' starting texts and info.ini's base data.
+  void resetForFirstShowing();
+  void showResultsOf(ShownDecree shown);
   void switchAllowanceMode(bool mokhases);
   void setReportCaptions(const QString& percentCaption, int percentLeft,
                          const QString& amountCaption, int amountLeft);
 
   vestara::calc::State state_;
   vestara::calc::Trace trace_;  // the steps of the last press
-  DetailsWindow* details_ = nullptr;
+  details::DetailsWindow* details_ = nullptr;
   std::vector<std::pair<QWidget*, vestara::calc::Control>> resultBoxes_;  // double-click opens the details
-  // The state of the calculation whose results the panel shows: the report
-  // reads its seven state amounts from here, so a later press that stopped
-  // early (and reset the state) cannot put zeros beside the shown results.
-  vestara::calc::State shownState_;
-  // What made the shown results, for the report's pages of worked lines:
-  // the steps, the fingerprint and the base-data texts of that press.
-  vestara::calc::Trace shownTrace_;
-  std::string shownFingerprint_;
-  vestara::calc::BaseDataLines shownBaseData_;
+  std::optional<ShownDecree> shown_;  // nothing before the first results
   vestara::files::BaseDataStore store_;
   std::unique_ptr<WindowControls> controls_;
   std::vector<QWidget*> clickClears_;  // edits a mouse press into blanks the total
   ReportCaptions reportCaptions_;
-  TFormA* formA_ = nullptr;
-  TForm2* form2_ = nullptr;
-  bool shown_ = false;
-  std::unique_ptr<StaffWindow> staff_;
-  std::optional<Shown> lastShown_;  // the decree of the last successful press
+  about::AboutDialog* about_ = nullptr;
+  report::ReportWindow* report_ = nullptr;
+  bool firstShowingDone_ = false;
+  std::unique_ptr<staff::StaffWindow> staff_;
   QString title_;                   // the window title outside the read-only view
   bool readOnly_ = false;
 };
+
+}  // namespace vestara::ui::main

@@ -1,7 +1,7 @@
 // vestara-batch --pdf: one report per row that calculates, named safely
 // inside the folder.
 #include "batch/batch_pdf.h"
-#include "../../test_files.h"
+#include "../test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -9,25 +9,25 @@
 class QLabel;
 class QTextEdit;
 
-namespace vestara::about {
-class WaterImage;
-}
+namespace vestara::ui::about {
 
-class TFormA : public QDialog {
+class WaterImage;
+
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFormA(QWidget* parent = nullptr);
+  explicit AboutDialog(QWidget* parent = nullptr);
 
   /// Runs at every opening: the guide starts at its first line with the
   /// caret at the end of that line, wherever it was left last time.
-  void FormShow();
+  void rewindGuide();
 
   // The author credit: caption, name, e-mail address and telephone number.
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
   QLabel* Label4 = nullptr;
-  vestara::about::WaterImage* CnWaterImage1 = nullptr;
+  WaterImage* CnWaterImage1 = nullptr;
   QTextEdit* RichEdit1 = nullptr;
 
  protected:
@@ -39,3 +39,5 @@ class TFormA : public QDialog {
  private:
   void centreOnScreen();
 };
+
+}  // namespace vestara::ui::about

@@ -1,4 +1,4 @@
-// The main window's definition is fmain.ui, edited with Qt Designer: every
+// The main window's definition is main_window.ui, edited with Qt Designer: every
 // control with its name, caption, position and size (pixels at 96 dpi,
 // left/top within the parent; absolute geometry is not mirrored for right to
 // left), initial state, hint and tab order, and the window's own style sheet:
@@ -7,7 +7,7 @@
 // button and options, then the panel), then the results, then the base data,
 // where the about button sits between the minimum salary and the child
 // allowance. This file adds what a form file cannot say; behaviour lives in
-// fmain.cpp.
+// main_window.cpp.
 #include <algorithm>
 #include <utility>
 
@@ -21,10 +21,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ui/main/fmain.h"
-#include "ui_fmain.h"
+#include "ui/main/main_window.h"
+#include "ui_main_window.h"
 
-void TFMain::setupForm() {
+namespace vestara::ui::main {
+
+void MainWindow::setupForm() {
   // A form file has no window flags. A fixed window: title, system menu,
   // minimise and close, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -106,3 +108,5 @@ void TFMain::setupForm() {
     year->move(std::max(left, caption->x() + colon), year->y() + (13 - font.pixelSize()) / 2);
   }
 }
+
+}  // namespace vestara::ui::main

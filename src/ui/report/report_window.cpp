@@ -1,28 +1,30 @@
-#include "ui/report/unit2.h"
+#include "ui/report/report_window.h"
 
 #include "calc/fingerprint.h"
 #include "ui/report/report_preview.h"
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+namespace vestara::ui::report {
+
+ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent) {
   setObjectName("Form2");
   setLayoutDirection(Qt::RightToLeft);
 }
 
-TForm2::~TForm2() { delete preview_.data(); }
+ReportWindow::~ReportWindow() { delete preview_.data(); }
 
-void TForm2::setModeCaptions(const vestara::report::ModeCaptions& captions) {
+void ReportWindow::setModeCaptions(const vestara::report::ModeCaptions& captions) {
   page_.setModeCaptions(captions);
 }
 
-void TForm2::setDetails(std::optional<vestara::report::DetailsPage> details) {
+void ReportWindow::setDetails(std::optional<vestara::report::DetailsPage> details) {
   details_ = std::move(details);
 }
 
-void TForm2::markOutOfDate() {
+void ReportWindow::markOutOfDate() {
   if (preview_) preview_->setOutOfDate();
 }
 
-vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& controls,
+vestara::report::FillOutcome ReportWindow::openReport(const vestara::calc::Controls& controls,
                                                 const vestara::report::ReportAmounts& amounts,
                                                 const std::string& fingerprint) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
@@ -40,8 +42,10 @@ vestara::report::FillOutcome TForm2::openReport(const vestara::calc::Controls& c
   // A closed preview is on its way out (it deletes itself on close).
   if (preview_) preview_->deleteLater();
   // Its own window, parented here so that it goes with the report window.
-  preview_ = new vestara::report::ReportPreview(page_, file, this);
+  preview_ = new ReportPreview(page_, file, this);
   preview_->setDetails(details_);
   preview_->show();
   return outcome;
 }
+
+}  // namespace vestara::ui::report

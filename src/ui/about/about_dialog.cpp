@@ -1,4 +1,4 @@
-#include "ui/about/unita.h"
+#include "ui/about/about_dialog.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "ui/about/header_picture.h"
 #include "ui/about/water_image.h"
 
-using namespace vestara::about;
+namespace vestara::ui::about {
 
 namespace {
 
@@ -48,7 +48,7 @@ QLabel* creditLabel(QWidget* parent, const char* name, const QString& text, QPoi
 
 }  // namespace
 
-TFormA::TFormA(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("FormA");
   setWindowTitle(QStringLiteral("درباره برنامه"));
   setLayoutDirection(Qt::RightToLeft);
@@ -116,26 +116,26 @@ TFormA::TFormA(QWidget* parent) : QDialog(parent) {
   RichEdit1->installEventFilter(this);
 }
 
-bool TFormA::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == RichEdit1 && event->type() == QEvent::InputMethod) return true;
   return QDialog::eventFilter(watched, event);
 }
 
-void TFormA::FormShow() {
+void AboutDialog::rewindGuide() {
   QTextCursor cursor(RichEdit1->document()->firstBlock());
   cursor.movePosition(QTextCursor::EndOfBlock);
   RichEdit1->setTextCursor(cursor);
   RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->minimum());
 }
 
-void TFormA::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // restored from minimised: not a new opening
   centreOnScreen();
-  FormShow();
+  rewindGuide();
 }
 
-void TFormA::centreOnScreen() {
+void AboutDialog::centreOnScreen() {
   QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -144,7 +144,7 @@ void TFormA::centreOnScreen() {
   move(frame.topLeft());
 }
 
-void TFormA::paintEvent(QPaintEvent* event) {
+void AboutDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   // The header's rounded frame, not filled, around the credit and picture.
   QPainter painter(this);
@@ -155,7 +155,7 @@ void TFormA::paintEvent(QPaintEvent* event) {
                           kHeaderCornerRadius, kHeaderCornerRadius);
 }
 
-void TFormA::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
   // The window closes through its title bar only; Escape does not close it.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
@@ -163,3 +163,5 @@ void TFormA::keyPressEvent(QKeyEvent* event) {
   }
   QDialog::keyPressEvent(event);
 }
+
+}  // namespace vestara::ui::about

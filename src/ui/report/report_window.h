@@ -11,11 +11,13 @@
 #include "report/report_page.h"
 #include "ui/report/report_preview.h"
 
-class TForm2 : public QWidget {
+namespace vestara::ui::report {
+
+class ReportWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm2(QWidget* parent = nullptr);
-  ~TForm2() override;
+  explicit ReportWindow(QWidget* parent = nullptr);
+  ~ReportWindow() override;
 
   /// Sets QRLabel31 and QRLabel57 (caption, then left edge).
   void setModeCaptions(const vestara::report::ModeCaptions& captions);
@@ -41,10 +43,12 @@ class TForm2 : public QWidget {
 
   const vestara::report::ReportPage& page() const { return page_; }
   /// The open preview, or nullptr.
-  vestara::report::ReportPreview* preview() const { return preview_; }
+  ReportPreview* preview() const { return preview_; }
 
  private:
   vestara::report::ReportPage page_;
   std::optional<vestara::report::DetailsPage> details_;
-  QPointer<vestara::report::ReportPreview> preview_;
+  QPointer<ReportPreview> preview_;
 };
+
+}  // namespace vestara::ui::report

@@ -246,17 +246,23 @@ QByteArray withIncrementalUpdate(const QByteArray& pdf) {
   return out;
 }
 
-// The file qpdf writes with its objects packed into object streams and a
-// cross-reference stream in place of the table.
-QByteArray withObjectStreams(const QByteArray& pdf) {
+// The file as qpdf writes it, with `configure` applied to its writer.
+template <typename Configure>
+QByteArray rewritten(const QByteArray& pdf, Configure configure) {
   QPDF in;
   in.processMemoryFile("test", pdf.constData(), std::size_t(pdf.size()));
   QPDFWriter out(in);
   out.setOutputMemory();
-  out.setObjectStreamMode(qpdf_o_generate);
+  configure(out);
   out.write();
   const auto bytes = out.getBufferSharedPointer();
   return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
+}
+
+// Its objects packed into object streams and a cross-reference stream in
+// place of the table.
+QByteArray withObjectStreams(const QByteArray& pdf) {
+  return rewritten(pdf, [](QPDFWriter& out) { out.setObjectStreamMode(qpdf_o_generate); });
 }
 
 DocumentInfo someInfo(const QString& title) {
@@ -340,6 +346,7 @@ TEST_F(ReportPdf, TheSameInformationGivesTheSameBytes) {
 // What is not a sound, unencrypted PDF gives nothing, and no exception.
 TEST_F(ReportPdf, WhatIsNotASoundPdfIsRefused) {
   const QByteArray qt = qtPdf(sample::page(sample::run()));
+  ASSERT_FALSE(withDocumentInfo(qt, someInfo(QStringLiteral("x"))).isEmpty());
   const struct {
     const char* kind;
     QByteArray pdf;
@@ -352,6 +359,10 @@ TEST_F(ReportPdf, WhatIsNotASoundPdfIsRefused) {
       {"a PDF cut short", qt.left(qt.size() / 2)},
       {"a PDF whose cross-reference table is off", QByteArray(qt).insert(qt.indexOf("endobj"), "\n% moved  ")},
       {"noise", QByteArray(4096, '\x9c')},
+      // Opens without a password, but new information would need the key.
+      {"an encrypted PDF", rewritten(qt, [](QPDFWriter& out) {
+         out.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+       })},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(withDocumentInfo(c.pdf, someInfo(QStringLiteral("x"))).isEmpty()) << c.kind;

@@ -1,7 +1,9 @@
 // Report PDFs per second as vestara-batch --pdf writes them: a generated
 // roster through the batch run with the PDF hook, every row a full page
 // written to a folder on disk, with one thread making PDFs and with one per
-// core. Also one page's PDF in memory, and the preview's page image at 100 %.
+// core. Also one page's PDF in memory, the document information put into
+// the bytes Qt's writer made for one page, and the preview's page image at
+// 100 %.
 //
 //   report_bench [--benchmark_filter=...]    (PDFs land in a temporary folder)
 //
@@ -9,8 +11,14 @@
 // second on every core, at least 1.7 times the one-thread rate on two cores).
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QThread>
+#include <QTimeZone>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -24,6 +32,7 @@
 #include "batch/batch.h"
 #include "batch/batch_pdf.h"
 #include "report/page_painter.h"
+#include "report/pdf_info.h"
 #include "report/report_page.h"
 #include "report/report_pdf.h"
 
@@ -114,6 +123,34 @@ void BM_PagePdfBytes(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations());
 }
 BENCHMARK(BM_PagePdfBytes)->Unit(benchmark::kMillisecond);
+
+// The document information and the subset-tagged font names put into one
+// page's PDF as Qt's writer made it (the last step of pdfBytes), on one
+// thread.
+void BM_DocumentInfo(benchmark::State& st) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(1200);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                  QPageLayout::Millimeter));
+    QPainter painter(&pdf);
+    vestara::report::paintPage(painter, filledPage());
+  }
+  vestara::report::DocumentInfo info;
+  info.title = QStringLiteral("حکم کارگزینی - علی محمدی");
+  info.author = info.creator = QStringLiteral("Vestara bench");
+  info.subject = QStringLiteral("گزارش مولفه های حکم کارگزینی");
+  info.keywords = QString(64, QLatin1Char('a'));
+  info.created = QDateTime(QDate(2026, 3, 21), QTime(14, 30), QTimeZone(3 * 3600 + 1800));
+  if (vestara::report::withDocumentInfo(bytes, info).isEmpty()) st.SkipWithError("the information was refused");
+  for (auto _ : st) benchmark::DoNotOptimize(vestara::report::withDocumentInfo(bytes, info));
+  st.SetItemsProcessed(st.iterations());
+  st.counters["pdf_bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_DocumentInfo)->Unit(benchmark::kMicrosecond);
 
 // The preview's image of a filled page at 100 % (96 dpi).
 void BM_PreviewImage(benchmark::State& st) {

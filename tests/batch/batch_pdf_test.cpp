@@ -125,10 +125,12 @@ std::string fileBytes(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A PDF without the moments it was made at: the rest depends only on the page.
+// A PDF without the moments it was made at, nor its document ID (a digest
+// of the whole file, dates included): the rest depends only on the page.
 std::string withoutDates(std::string pdf) {
   static const std::regex date(R"(D:\d{14}[^)]*)");
-  return std::regex_replace(pdf, date, "D:");
+  static const std::regex id(R"(/ID\s*\[\s*<[0-9a-fA-F]+>\s*<[0-9a-fA-F]+>\s*\])");
+  return std::regex_replace(std::regex_replace(pdf, date, "D:"), id, "/ID []");
 }
 
 TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {

@@ -2,15 +2,26 @@
 // text extracts with the name, the total and the amounts).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 #include <cstdio>
 #include <memory>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <regex>
+#include <utility>
 
 #include "calc/fingerprint.h"
 #include "calc/text_forms.h"
@@ -153,6 +164,13 @@ std::string field(const std::string& listing, const std::string& key) {
   return listing.substr(start, listing.find('\n', start) - start);
 }
 
+// The fonts pdffonts lists under a subset-tagged name, and all it lists.
+std::pair<long, long> taggedFonts(const std::string& fonts) {
+  static const std::regex row(R"(([A-Z]{6}\+\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)");
+  return {std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator()),
+          std::count(fonts.begin(), fonts.end(), '\n') - 2};
+}
+
 TEST_F(ReportPdf, DocumentInformationAndSubsetFontsReadBack) {
   const sample::Case c = sample::run();
   const std::string fingerprint = calc::decreeFingerprint(c.controls);
@@ -176,16 +194,178 @@ TEST_F(ReportPdf, DocumentInformationAndSubsetFontsReadBack) {
 
   // Every font embedded and subset, under its subset-tagged name.
   const std::string fonts = commandOutput("pdffonts " + quoted(pdf));
-  static const std::regex row(R"(([A-Z]{6}\+\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)");
-  const auto rows = std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), row), std::sregex_iterator());
-  EXPECT_EQ(rows, 2) << fonts;  // regular and bold
-  EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + rows) << fonts;
+  EXPECT_EQ(taggedFonts(fonts), std::make_pair(2L, 2L)) << fonts;  // regular and bold, nothing else
 }
 
-TEST(PdfInfo, AFileThatIsNotOneRevisionOfAClassicPdfIsRefused) {
-  for (const char* bytes : {"", "%PDF-1.4\n", "not a pdf\nstartxref\n5\n%%EOF\n",
-                            "%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 /Root 1 0 R /Prev 9 >>\nstartxref\n9\n%%EOF\n"}) {
-    EXPECT_TRUE(withDocumentInfo(QByteArray(bytes), DocumentInfo{}).isEmpty()) << bytes;
+// What poppler reads back from a PDF's bytes: pdfinfo's listing (after a
+// blank line, for field()), pdffonts' and the text.
+struct ReadBack {
+  std::string info, fonts;
+  QString text;
+};
+ReadBack readBack(const QString& file, const QByteArray& pdf) {
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) return {};
+  out.close();
+  return {"\n" + commandOutput("pdfinfo -isodates " + quoted(file)), commandOutput("pdffonts " + quoted(file)),
+          extractedText(file)};
+}
+
+// The page as Qt's PDF writer makes it, before its information is written.
+QByteArray qtPdf(const ReportPage& page) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  pdf.setResolution(1200);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+  QPainter painter(&pdf);
+  paintPage(painter, page);
+  painter.end();
+  return bytes;
+}
+
+// An update appended as an editor saving in place writes one: a new
+// information dictionary, its own cross-reference section and a trailer
+// whose /Prev points back at the first.
+QByteArray withIncrementalUpdate(const QByteArray& pdf) {
+  static const QRegularExpression trailer(
+      QStringLiteral("trailer\\s*<<(?=[^>]*/Size\\s+(\\d+))(?=[^>]*/Root\\s+(\\d+\\s+\\d+\\s+R))[^>]*>>\\s*"
+                     "startxref\\s+(\\d+)\\s*%%EOF\\s*$"));
+  const QRegularExpressionMatch m = trailer.match(QString::fromLatin1(pdf));
+  if (!m.hasMatch()) return {};
+  const QByteArray size = m.captured(1).toLatin1();
+  QByteArray out = pdf;
+  const qsizetype object = out.size();
+  out += size + " 0 obj\n<< /Title (an older title) /Producer (an editor) >>\nendobj\n";
+  const qsizetype xref = out.size();
+  out += "xref\n0 1\n0000000000 65535 f \n" + size + " 1\n" + QByteArray::number(object).rightJustified(10, '0') +
+         " 00000 n \ntrailer\n<< /Size " + QByteArray::number(size.toInt() + 1) + " /Root " + m.captured(2).toLatin1() +
+         " /Info " + size + " 0 R /Prev " + m.captured(3).toLatin1() + " >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return out;
+}
+
+// The file as qpdf writes it, with `configure` applied to its writer.
+template <typename Configure>
+QByteArray rewritten(const QByteArray& pdf, Configure configure) {
+  QPDF in;
+  in.processMemoryFile("test", pdf.constData(), std::size_t(pdf.size()));
+  QPDFWriter out(in);
+  out.setOutputMemory();
+  configure(out);
+  out.write();
+  const auto bytes = out.getBufferSharedPointer();
+  return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
+}
+
+// Its objects packed into object streams and a cross-reference stream in
+// place of the table.
+QByteArray withObjectStreams(const QByteArray& pdf) {
+  return rewritten(pdf, [](QPDFWriter& out) { out.setObjectStreamMode(qpdf_o_generate); });
+}
+
+DocumentInfo someInfo(const QString& title) {
+  DocumentInfo info;
+  info.title = title;
+  info.author = QStringLiteral("Vestara test");
+  info.keywords = QStringLiteral("abc123");
+  info.created = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59), QTimeZone(-5 * 3600));
+  return info;
+}
+
+// Whatever revisions and cross-reference form the PDF has, it comes back
+// with the information given in place of its own, its fonts under their
+// subset-tagged names and its text as it was.
+TEST_F(ReportPdf, AnyRevisionsAndCrossReferenceFormTakeTheInformation) {
+  const QByteArray qt = qtPdf(sample::page(sample::run()));
+  ASSERT_FALSE(qt.isEmpty());
+  const ReadBack before = readBack(path("qt.pdf"), qt);
+  ASSERT_TRUE(before.text.contains(QString::fromStdString(sample::kName))) << before.text.toStdString();
+  EXPECT_EQ(taggedFonts(before.fonts).first, 0) << before.fonts;  // Qt's own names are untagged
+
+  const QByteArray updated = withIncrementalUpdate(qt);
+  const QByteArray packed = withObjectStreams(qt);
+  ASSERT_TRUE(updated.contains("/Prev"));
+  ASSERT_TRUE(packed.contains("/ObjStm") && packed.contains("/XRef"));
+  const QByteArray once = withDocumentInfo(qt, someInfo(QStringLiteral("first")));
+  const struct {
+    const char* kind;
+    QByteArray pdf;
+  } cases[] = {
+      {"one classic revision, as Qt writes it", qt},
+      {"an incremental update", updated},
+      {"object streams and a cross-reference stream", packed},
+      {"information already written once", once},
+      {"object streams after an incremental update", withObjectStreams(updated)},
+  };
+  const DocumentInfo info = someInfo(QStringLiteral("حکم کارگزینی - آزمون"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_FALSE(c.pdf.isEmpty());
+    const QByteArray out = withDocumentInfo(c.pdf, info);
+    ASSERT_FALSE(out.isEmpty());
+    const ReadBack after = readBack(path("out.pdf"), out);
+    EXPECT_EQ(field(after.info, "Title"), "حکم کارگزینی - آزمون");
+    EXPECT_EQ(field(after.info, "Author"), "Vestara test");
+    EXPECT_EQ(field(after.info, "Keywords"), "abc123");
+    EXPECT_EQ(field(after.info, "Producer"), "<none>");  // the older information's is gone
+    EXPECT_EQ(field(after.info, "CreationDate"), "2025-12-31T23:59:59-05");
+    EXPECT_EQ(field(after.info, "ModDate"), "2025-12-31T23:59:59-05");
+    EXPECT_EQ(field(after.info, "Pages"), "1");
+    EXPECT_EQ(taggedFonts(after.fonts), std::make_pair(2L, 2L)) << after.fonts;
+    EXPECT_EQ(after.text, before.text);
+  }
+}
+
+// The same bytes and information give the same file, byte for byte, its
+// document ID included; other information gives another file under
+// another ID.
+TEST_F(ReportPdf, TheSameInformationGivesTheSameBytes) {
+  const QByteArray made = qtPdf(sample::page(sample::run()));
+  const QByteArray first = withDocumentInfo(made, someInfo(QStringLiteral("a")));
+  ASSERT_FALSE(first.isEmpty());
+  // In another second: an ID made from the clock would change.
+  QThread::msleep(1100);
+  EXPECT_EQ(withDocumentInfo(made, someInfo(QStringLiteral("a"))), first);
+  const QByteArray other = withDocumentInfo(made, someInfo(QStringLiteral("b")));
+  ASSERT_FALSE(other.isEmpty());
+  EXPECT_NE(other, first);
+
+  const auto id = [](const QByteArray& pdf) {
+    static const QRegularExpression trailerId(QStringLiteral("/ID\\s*\\[\\s*<([0-9a-fA-F]{32})>"));
+    return trailerId.match(QString::fromLatin1(pdf)).captured(1);
+  };
+  EXPECT_FALSE(id(first).isEmpty());
+  EXPECT_NE(id(first), id(other));
+  // The whole report through pdfBytes as well: a fixed moment, the same file.
+  const DecreeFile file{"ab", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone(3600))};
+  EXPECT_EQ(pdfBytes(sample::page(sample::run()), file), pdfBytes(sample::page(sample::run()), file));
+}
+
+// What is not a sound, unencrypted PDF gives nothing, and no exception.
+TEST_F(ReportPdf, WhatIsNotASoundPdfIsRefused) {
+  const QByteArray qt = qtPdf(sample::page(sample::run()));
+  ASSERT_FALSE(withDocumentInfo(qt, someInfo(QStringLiteral("x"))).isEmpty());
+  const struct {
+    const char* kind;
+    QByteArray pdf;
+  } cases[] = {
+      {"nothing", ""},
+      {"a header alone", "%PDF-1.4\n"},
+      {"text", "not a pdf\nstartxref\n5\n%%EOF\n"},
+      {"a root that is not there",
+       "%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 /Root 1 0 R /Prev 9 >>\nstartxref\n9\n%%EOF\n"},
+      {"a PDF cut short", qt.left(qt.size() / 2)},
+      {"a PDF whose cross-reference table is off", QByteArray(qt).insert(qt.indexOf("endobj"), "\n% moved  ")},
+      {"noise", QByteArray(4096, '\x9c')},
+      // Opens without a password, but new information would need the key.
+      {"an encrypted PDF", rewritten(qt, [](QPDFWriter& out) {
+         out.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+       })},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(withDocumentInfo(c.pdf, someInfo(QStringLiteral("x"))).isEmpty()) << c.kind;
   }
 }
 

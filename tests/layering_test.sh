@@ -5,7 +5,8 @@
 # includer ("batch.h"); reaching up with "../" is refused, and so is a folder
 # under src/ that is not a layer. The engine, the records and the batch
 # front end's core include no Qt (the batch's PDF part, batch_pdf, does);
-# neither do the files and roster layers.
+# neither do the files and roster layers. No window includes the batch front
+# end: what a window shares with it lives in a layer below both.
 #   tests/layering_test.sh SRC_DIR     check a tree; lists every violation
 #   tests/layering_test.sh --self-test one tree per kind of violation must fail
 set -euo pipefail
@@ -40,6 +41,9 @@ check() {
         to=$(rank "${target%%/*}")
         if [ "$to" -gt "$own" ]; then
           echo "$rel: includes \"$target\" from above its layer ($layer)"
+          bad=1
+        elif [ "$layer" = ui ] && [[ $target == batch/* ]]; then
+          echo "$rel: a window includes the batch front end (\"$target\")"
           bad=1
         fi
       fi
@@ -76,6 +80,8 @@ self_test() {
     'store includes roster|store/records.cpp|#include "roster/roster.h"'
     'Qt in the files layer|files/decode.cpp|#include <QTextCodec>'
     'Qt in the roster layer|roster/roster.cpp|#include <QString>'
+    'a window includes the batch|ui/staff/staff_window.cpp|#include "batch/records_run.h"'
+    'a window includes the batch PDFs|ui/main/fmain.cpp|#include "store/records.h"\n#include "batch/batch_pdf.h"'
   )
   local entry name path text
   for entry in "${cases[@]}"; do

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
-#include <unordered_set>
 
 #include "files/base_data.h"
 #include "calc/pass.h"
@@ -65,102 +64,47 @@ void writeOk(CsvWriter& w, const std::string& row, const std::string* personnelN
 
 std::string systemReason() { return std::strerror(errno); }
 
-}  // namespace
-
-int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
-               std::string& reason, const RowHook& onRow, const std::string& encoding, bool bom,
-               bool needPersonnelNo, bool traced) {
-  calc::PlainControls opened;
-  if (base) {
-    for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
-      opened.setText(calc::kBaseDataControls[i], (*base)[i]);
-    }
-  }
-
+// The results of the rows `source` gives, as CSV on `out`.
+int writeResults(const RowSource& source, std::FILE* out, std::string& reason, const RowHook& onRow, bool bom,
+                 bool traced) {
   CsvWriter writer(out);
-  std::optional<RosterColumns> columns;
-  calc::State state;
-  calc::Trace trace;
-  std::size_t rowNumber = 0;
-  bool anyError = false;
-  std::optional<std::string> hookStop;
-  std::unordered_set<std::string> numbersSeen;
-
-  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells,
-                                           const std::optional<std::string>& problem) -> std::optional<RosterError> {
-    if (!columns) {
-      if (problem) return RosterError{"the header: " + *problem};
-      RosterError error;
-      columns = RosterColumns::fromHeader(cells, error);
-      if (!columns) return error;
-      if (needPersonnelNo && !columns->hasPersonnelNo()) {
-        return RosterError{"the roster has no " + std::string(kPersonnelNoColumn) + " column"};
-      }
-      if (bom) writer.raw("\xEF\xBB\xBF");
-      writeHeader(writer, columns->hasPersonnelNo());
-      return std::nullopt;
-    }
-    // A spreadsheet's empty rows (bare separators) are no employees.
-    if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
-      return std::nullopt;
-    }
-    const std::string row = std::to_string(++rowNumber);
-    const std::string number = columns->personnelNo(cells);
-    const std::string* numberCell = columns->hasPersonnelNo() ? &number : nullptr;
-    calc::PlainControls controls = opened;
-    auto bad = columns->apply(cells, controls);
-    if (problem) bad = columns->problemMessage(*problem);
-    if (!bad && columns->hasPersonnelNo()) {
-      if (number.empty()) {
-        if (needPersonnelNo) bad = cellMessage(kPersonnelNoControl, number, "خالی است");
-      } else if (!numbersSeen.insert(number).second) {
-        bad = cellMessage(kPersonnelNoControl, number, "در ردیفی پیش از این هم آمده است");
-      }
-    }
-    if (bad) {
-      anyError = true;
-      writeError(writer, row, numberCell, controls.text(Control::Edit1), *bad);
-      if (onRow) {
-        hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad, nullptr});
-      }
-      return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
-    }
-    // The pass empties the name box, as a press in the window does.
-    const std::string name = controls.text(Control::Edit1);
-    const calc::Outcome outcome = calc::runPass(state, controls, traced ? &trace : nullptr);
-    std::string message;
-    if (outcome.ok()) {
-      writeOk(writer, row, numberCell, name, state);
-    } else {
-      anyError = true;
-      message = outcome.stop == calc::Stop::Conversion ? columns->conversionMessage(outcome, cells, controls)
-                                                       : outcome.message;
-      writeError(writer, row, numberCell, name, message);
-    }
-    if (onRow) {
-      hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message,
-                        traced && outcome.ok() ? &trace : nullptr});
-    }
-    return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
-  }, ReadOptions{encoding});
-
-  if (hookStop) {
-    reason = *hookStop;
-    return kCannotRun;
-  }
-  if (failure) {
-    reason = "roster: " + failure->reason;
-    return kCannotRun;
-  }
-  if (!columns) {
-    reason = "roster: the file is empty; it needs a header row";
+  bool personnelNo = false;
+  const auto header = [&](bool withNumbers) {
+    personnelNo = withNumbers;
+    if (bom) writer.raw("\xEF\xBB\xBF");
+    writeHeader(writer, withNumbers);
+  };
+  const auto row = [&](const RowOutcome& r) -> std::optional<std::string> {
+    const std::string number = std::to_string(r.row);
+    if (r.ok) writeOk(writer, number, personnelNo ? &r.personnelNo : nullptr, r.name, r.state);
+    else writeError(writer, number, personnelNo ? &r.personnelNo : nullptr, r.name, r.message);
+    return onRow ? onRow(r) : std::nullopt;
+  };
+  const Result<bool> passed = source(header, row, traced);
+  if (!passed) {
+    reason = passed.reason();
     return kCannotRun;
   }
   if (!writer.flush()) {
     reason = "cannot write the results: " + systemReason();
     return kCannotRun;
   }
-  return anyError ? kSomeRowsFailed : kAllOk;
+  return *passed ? kSomeRowsFailed : kAllOk;
+}
+
+RowSource rosterSource(std::FILE* roster, const std::optional<calc::BaseDataLines>& base, const std::string& encoding,
+                       bool needPersonnelNo) {
+  return [roster, &base, encoding, needPersonnelNo](const HeaderHook& header, const RowHook& row, bool traced) {
+    return passRoster(roster, base, PassOptions{encoding, needPersonnelNo, traced}, header, row);
+  };
+}
+
+}  // namespace
+
+int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::BaseDataLines>& base,
+               std::string& reason, const RowHook& onRow, const std::string& encoding, bool bom,
+               bool needPersonnelNo, bool traced) {
+  return writeResults(rosterSource(roster, base, encoding, needPersonnelNo), out, reason, onRow, bom, traced);
 }
 
 int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, std::string& reason) {
@@ -203,6 +147,12 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
 
 int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
                 std::FILE* stdOut, std::string& reason) {
+  return runSource(options, rosterSource(roster, base, options.encoding, options.needPersonnelNo), base, stdOut,
+                   reason);
+}
+
+int runSource(const Options& options, const RowSource& source, const std::optional<calc::BaseDataLines>& base,
+              std::FILE* stdOut, std::string& reason) {
   // --explain writes each row's worked lines as the row passes, and its file
   // is made whole only when the run completes.
   RowHook onRow = options.onRow;
@@ -229,8 +179,7 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
 
   if (!options.out) {
     return finishExplain(
-        runStreams(roster, stdOut, base, reason, onRow, options.encoding, options.excel,
-                   options.needPersonnelNo, traced));
+        writeResults(source, stdOut, reason, onRow, options.excel, traced));
   }
 
   if (isWorkbookPath(*options.out)) {
@@ -244,8 +193,7 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
       return onRow ? onRow(row) : std::nullopt;
     };
     const int status =
-        finishExplain(runStreams(roster, nullptr, base, reason, toBook, options.encoding, false,
-                                 options.needPersonnelNo, traced));
+        finishExplain(writeResults(source, nullptr, reason, toBook, false, traced));
     if (status == kCannotRun) return status;  // the workbook's folder goes with it
     if (auto failure = book->commit()) {
       reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
@@ -268,8 +216,7 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
     reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
     return kCannotRun;
   }
-  int status = runStreams(roster, out, base, reason, onRow, options.encoding, options.excel,
-                          options.needPersonnelNo, traced);
+  int status = writeResults(source, out, reason, onRow, options.excel, traced);
   if (std::fclose(out) != 0 && status != kCannotRun) {
     reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
     status = kCannotRun;

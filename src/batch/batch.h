@@ -15,6 +15,8 @@
 #include "calc/controls.h"
 #include "calc/state.h"
 #include "calc/trace.h"
+#include "files/result.h"
+#include "roster/roster_pass.h"
 #include "roster/row_outcome.h"
 
 namespace vestara::batch {
@@ -23,7 +25,11 @@ namespace vestara::batch {
 /// report PDFs).
 using roster::RowOutcome;
 /// Called for every row in order; a returned reason ends the run (kCannotRun).
-using RowHook = std::function<std::optional<std::string>(const RowOutcome&)>;
+using roster::RowHook;
+/// Where the rows come from: calls the header hook once, then the row hook
+/// for each row, and returns whether any row failed (a failure ends the
+/// run). `traced`: every pass records its steps for the row hook.
+using RowSource = std::function<Result<bool>(const roster::HeaderHook&, const RowHook&, bool traced)>;
 
 struct Options {
   /// Base-data file in the info.ini format; none: info.ini in the current
@@ -64,6 +70,11 @@ int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, s
 /// `run` after the base data were read, over an open roster.
 int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
                 std::FILE* stdOut, std::string& reason);
+
+/// `runWithBase` over rows from `source` rather than a roster file; `base`
+/// heads the workbook.
+int runSource(const Options& options, const RowSource& source, const std::optional<calc::BaseDataLines>& base,
+              std::FILE* stdOut, std::string& reason);
 
 /// The core over open streams. `base` holds the base-data texts, or nothing
 /// for empty base data; `out` null: the CSV goes nowhere (the rows still

@@ -17,6 +17,7 @@
 #include "report/report_fill.h"
 #include "report/report_page.h"
 #include "report/report_pdf.h"
+#include "report/shown_controls.h"
 
 namespace vestara::report {
 namespace {
@@ -24,32 +25,6 @@ namespace {
 using calc::Control;
 
 }  // namespace
-
-QString pdfFileName(std::size_t row, const std::string& name) {
-  const QString safe = safeFileStem(name);
-  QString file = QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
-  if (!safe.isEmpty()) file += QLatin1Char('-') + safe;
-  return file + QStringLiteral(".pdf");
-}
-
-ShownControls::ShownControls(const calc::Controls& row, const calc::State& state, const std::string& name)
-    : row_(row) {
-  for (const calc::ShownValue& v : calc::shownResults(state, row.isChecked(Control::RadioButton2))) {
-    shown_[std::size_t(v.control)] = v.text;
-  }
-  shown_[std::size_t(Control::Edit1)] = name;
-  const int group = row.selectedIndex(Control::ComboBox2);
-  shown_[std::size_t(Control::ComboBox2)] = group >= 0 ? std::to_string(group + 1) : std::string();
-  const int fund = row.selectedIndex(Control::ComboBox3);
-  shown_[std::size_t(Control::ComboBox3)] = fund >= 0 && fund < int(calc::kInsuranceFunds.size()) ? std::string(calc::kInsuranceFunds[std::size_t(fund)]) : std::string();
-}
-
-std::string ShownControls::text(Control c) const {
-  if (const auto& s = shown_[std::size_t(c)]) return *s;
-  return row_.text(c);
-}
-
-void ShownControls::setText(Control c, std::string_view text) { shown_[std::size_t(c)] = std::string(text); }
 
 int defaultPdfJobs() { return std::max(1, QThread::idealThreadCount()); }
 

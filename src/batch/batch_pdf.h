@@ -19,32 +19,12 @@
 #include "batch/batch.h"
 #include "calc/controls.h"
 #include "calc/state.h"
+#include "report/file_name.h"
+#include "report/shown_controls.h"
 
 class QGuiApplication;
 
 namespace vestara::report {
-
-/// "0007-علی_رضایی.pdf": the row number (at least four digits), then the
-/// name as safeFileStem (report/file_name.h) keeps it. Never holds a "/" or
-/// starts with ".", so it names a file inside the folder it is put in.
-QString pdfFileName(std::size_t row, const std::string& name);
-
-/// The controls of a roster row as the main window shows them after a
-/// successful press: the results panel written from the state, the name
-/// typed back in and the drop-down lists showing their items.
-class ShownControls final : public calc::Controls {
- public:
-  ShownControls(const calc::Controls& row, const calc::State& state, const std::string& name);
-  std::string text(calc::Control c) const override;
-  bool isChecked(calc::Control c) const override { return row_.isChecked(c); }
-  int selectedIndex(calc::Control c) const override { return row_.selectedIndex(c); }
-  void setText(calc::Control c, std::string_view text) override;
-  std::optional<std::string> saveBaseData(const calc::BaseDataLines&) override { return std::nullopt; }
-
- private:
-  const calc::Controls& row_;
-  std::array<std::optional<std::string>, calc::kControlCount> shown_;
-};
 
 /// Threads that make PDFs unless told: one per core (QThread::idealThreadCount).
 int defaultPdfJobs();

@@ -31,13 +31,4 @@ struct RecordsOptions {
 /// the next year and the export.
 int runRecords(const Options& options, const RecordsOptions& records, std::FILE* stdOut, std::string& reason);
 
-/// Computes a roster and stores each row that computes as a decree of
-/// `year` (whose base data become `base`), writing the usual results to
-/// `out`; nothing is stored unless the whole run got through.
-int storeRoster(store::Records& records, int year, const std::optional<calc::BaseDataLines>& base,
-                std::FILE* roster, std::FILE* out, std::string& reason);
-
-/// Writes the year's current decrees as a roster file.
-int exportRoster(store::Records& records, int year, const std::filesystem::path& out, std::string& reason);
-
 }  // namespace vestara::batch

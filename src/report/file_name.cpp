@@ -56,4 +56,11 @@ QString safeFileStem(const std::string& name) {
   return safe;
 }
 
+QString pdfFileName(std::size_t row, const std::string& name) {
+  const QString safe = safeFileStem(name);
+  QString file = QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
+  if (!safe.isEmpty()) file += QLatin1Char('-') + safe;
+  return file + QStringLiteral(".pdf");
+}
+
 }  // namespace vestara::report

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 
 namespace vestara::report {
@@ -12,5 +13,10 @@ namespace vestara::report {
 /// "_", at most 60 characters and 200 bytes. Never holds a "/" or starts
 /// with "."; empty when nothing of the name is kept.
 QString safeFileStem(const std::string& name);
+
+/// "0007-علی_رضایی.pdf": the row number (at least four digits), then the
+/// name as safeFileStem keeps it. Never holds a "/" or starts with ".", so it
+/// names a file inside the folder it is put in.
+QString pdfFileName(std::size_t row, const std::string& name);
 
 }  // namespace vestara::report

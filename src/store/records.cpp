@@ -37,22 +37,27 @@ std::string baseColumns() {
   return cols;
 }
 
+// Each schema version's SQL is frozen text: an old file is migrated to what
+// that version was, whatever the control table says today. A change to the
+// decree's inputs or components needs a new migration (and the schema test
+// fails until it has one).
+//
 // Migration 1: the staff, the years and the decrees.
-std::string migration1() {
-  std::string sql = R"(
+constexpr std::string_view kMigration1 = R"(
 CREATE TABLE employees(
   number TEXT PRIMARY KEY NOT NULL CHECK (number <> ''),
   name TEXT NOT NULL DEFAULT '',
   national_code TEXT
 ) WITHOUT ROWID;
 CREATE TABLE years(
-  year INTEGER PRIMARY KEY)";
-  for (Control c : calc::kBaseDataControls) {
-    sql += ",\n  ";
-    sql += calc::controlName(c);
-    sql += " TEXT NOT NULL";
-  }
-  sql += R"(
+  year INTEGER PRIMARY KEY,
+  Edit11 TEXT NOT NULL,
+  Edit19 TEXT NOT NULL,
+  Edit14 TEXT NOT NULL,
+  Edit15 TEXT NOT NULL,
+  Edit17 TEXT NOT NULL,
+  EAele TEXT NOT NULL,
+  EOlad TEXT NOT NULL
 );
 CREATE TABLE decrees(
   id INTEGER PRIMARY KEY,
@@ -63,18 +68,84 @@ CREATE TABLE decrees(
   version TEXT NOT NULL,
   fingerprint TEXT NOT NULL,
   failure TEXT,
-  E16 TEXT NOT NULL)";
-  for (Control c : inputControls()) {
-    sql += ",\n  ";
-    sql += calc::controlName(c);
-    sql += " TEXT NOT NULL";
-  }
-  for (const auto& comp : calc::kComponents) {
-    sql += ",\n  ";
-    sql += comp.name;
-    sql += " REAL NOT NULL";
-  }
-  sql += R"(
+  E16 TEXT NOT NULL,
+  ComboBox2 TEXT NOT NULL,
+  EHGabl TEXT NOT NULL,
+  EAGabl TEXT NOT NULL,
+  Edit26 TEXT NOT NULL,
+  Edit5 TEXT NOT NULL,
+  Edit7 TEXT NOT NULL,
+  ComboBox3 TEXT NOT NULL,
+  Edit13 TEXT NOT NULL,
+  Edit8 TEXT NOT NULL,
+  Edit44 TEXT NOT NULL,
+  Edit6 TEXT NOT NULL,
+  Edit10 TEXT NOT NULL,
+  Edit12 TEXT NOT NULL,
+  Edit27 TEXT NOT NULL,
+  Edit28 TEXT NOT NULL,
+  Edit29 TEXT NOT NULL,
+  Edit31 TEXT NOT NULL,
+  Edit24 TEXT NOT NULL,
+  Edit47 TEXT NOT NULL,
+  Edit48 TEXT NOT NULL,
+  Edit2 TEXT NOT NULL,
+  Edit3 TEXT NOT NULL,
+  Edit9 TEXT NOT NULL,
+  Edit34 TEXT NOT NULL,
+  Edit35 TEXT NOT NULL,
+  Edit40 TEXT NOT NULL,
+  Edit41 TEXT NOT NULL,
+  CheckBox1 TEXT NOT NULL,
+  CheckBox2 TEXT NOT NULL,
+  CheckBox3 TEXT NOT NULL,
+  CheckBox4 TEXT NOT NULL,
+  CheckBox5 TEXT NOT NULL,
+  CheckBox6 TEXT NOT NULL,
+  CheckBox7 TEXT NOT NULL,
+  CheckBox8 TEXT NOT NULL,
+  CheckBox11 TEXT NOT NULL,
+  CheckBox12 TEXT NOT NULL,
+  CheckBox13 TEXT NOT NULL,
+  CheckBox14 TEXT NOT NULL,
+  RadioButton2 TEXT NOT NULL,
+  Tarmim REAL NOT NULL,
+  Mabna REAL NOT NULL,
+  Sanavat REAL NOT NULL,
+  Sanavat2 REAL NOT NULL,
+  San REAL NOT NULL,
+  Tah2 REAL NOT NULL,
+  M26 REAL NOT NULL,
+  TTashvigi REAL NOT NULL,
+  Hogug REAL NOT NULL,
+  Fsh REAL NOT NULL,
+  Barjastegi REAL NOT NULL,
+  Th REAL NOT NULL,
+  JG REAL NOT NULL,
+  TXX REAL NOT NULL,
+  TKK REAL NOT NULL,
+  X1 REAL NOT NULL,
+  TK REAL NOT NULL,
+  Fj REAL NOT NULL,
+  Fv REAL NOT NULL,
+  FMA REAL NOT NULL,
+  Makh REAL NOT NULL,
+  Mantage REAL NOT NULL,
+  AboHava REAL NOT NULL,
+  Isar REAL NOT NULL,
+  Sakhti REAL NOT NULL,
+  Nobat REAL NOT NULL,
+  Mahal REAL NOT NULL,
+  Ashae REAL NOT NULL,
+  Mahrum REAL NOT NULL,
+  FM REAL NOT NULL,
+  Aele REAL NOT NULL,
+  Olad REAL NOT NULL,
+  Khas REAL NOT NULL,
+  MTafavot REAL NOT NULL,
+  Koll REAL NOT NULL,
+  MMT REAL NOT NULL,
+  Maskan REAL NOT NULL
 );
 CREATE INDEX decrees_by_employee ON decrees(employee, year);
 CREATE INDEX decrees_by_year ON decrees(year);
@@ -83,23 +154,19 @@ BEGIN
   SELECT RAISE(ABORT, 'a saved decree is never changed');
 END;
 )";
-  return sql;
-}
 
 // Migration 2: the current decrees as a view, so every reader asks the same
 // question the same way.
-std::string migration2() {
-  return R"(
+constexpr std::string_view kMigration2 = R"(
 CREATE VIEW current_decrees AS
   SELECT * FROM decrees AS d
   WHERE NOT EXISTS (SELECT 1 FROM decrees AS n WHERE n.supersedes = d.id);
 )";
-}
 
-std::string migration(int version) {
+std::string_view migration(int version) {
   switch (version) {
-    case 1: return migration1();
-    case 2: return migration2();
+    case 1: return kMigration1;
+    case 2: return kMigration2;
     default: return {};
   }
 }
@@ -167,12 +234,21 @@ auto Records::guarded(F&& f) -> decltype(f()) {
 }
 
 std::unique_ptr<Records> Records::open(const fs::path& path, std::string& reason, int schemaUpTo) {
+  auto opened = open(path, schemaUpTo);
+  if (!opened) {
+    reason = opened.reason();
+    return nullptr;
+  }
+  return std::move(*opened);
+}
+
+Result<std::unique_ptr<Records>> Records::open(const fs::path& path, int schemaUpTo) {
+  std::string reason;
   std::error_code ec;
   const auto status = fs::status(path, ec);
   bool exists = fs::exists(status);
   if (exists && !fs::is_regular_file(status)) {
-    reason = notVestara(path);
-    return nullptr;
+    return fail(notVestara(path));
   }
   if (exists && fs::file_size(path, ec) == 0 && !ec) exists = false;  // an empty file starts a new one
 
@@ -183,7 +259,7 @@ std::unique_ptr<Records> Records::open(const fs::path& path, std::string& reason
       {
         sql::Connection look(path, sql::Connection::Mode::ReadOnly);
         try {
-          if (examine(look, path, userVersion, reason) == Verdict::Refused) return nullptr;
+          if (examine(look, path, userVersion, reason) == Verdict::Refused) return fail(reason);
         } catch (const sql::Error& e) {
           // A run that was killed left a journal behind: only a writer can
           // roll it back, which brings the file back to its last commit.
@@ -193,7 +269,7 @@ std::unique_ptr<Records> Records::open(const fs::path& path, std::string& reason
       }
       if (needsRecovery) {
         sql::Connection recover(path, sql::Connection::Mode::ReadWrite);
-        if (examine(recover, path, userVersion, reason) == Verdict::Refused) return nullptr;
+        if (examine(recover, path, userVersion, reason) == Verdict::Refused) return fail(reason);
       }
     }
 
@@ -214,7 +290,7 @@ std::unique_ptr<Records> Records::open(const fs::path& path, std::string& reason
       db.exec("PRAGMA application_id = " + std::to_string(kApplicationId));
       migrate.commit();
     }
-    if (schemaUpTo < 2) return records;  // an old file made for a test: nothing more to prepare
+    if (schemaUpTo < 2) return Result<std::unique_ptr<Records>>(std::move(records));  // an old file made for a test: nothing more to prepare
 
     std::string insert = "INSERT INTO decrees(" + decreeColumns("") + ") VALUES (NULL";
     const int values = kFixedColumns + static_cast<int>(inputControls().size() + calc::kComponents.size());
@@ -227,18 +303,17 @@ std::unique_ptr<Records> Records::open(const fs::path& path, std::string& reason
         db,
         "INSERT INTO employees(number, name) VALUES (?1, ?2) "
         "ON CONFLICT(number) DO UPDATE SET name = excluded.name WHERE ?2 <> '' AND name <> ?2");
-    return records;
+    return Result<std::unique_ptr<Records>>(std::move(records));
   } catch (const sql::Error& e) {
-    reason = cannotOpen(path, e.what());
-    return nullptr;
+    return fail(cannotOpen(path, e.what()));
   }
 }
 
-std::optional<std::string> Records::putEmployee(const Employee& employee) {
+Status Records::putEmployee(const Employee& employee) {
   Writer w(*this);
-  auto problem = w.putEmployee(employee);
-  if (!problem) w.commit();
-  return problem;
+  Status put = w.putEmployee(employee);
+  if (put) w.commit();
+  return put;
 }
 
 std::optional<Employee> Records::employee(std::string_view number) {
@@ -449,11 +524,11 @@ void Records::Writer::touchEmployee(std::string_view number, std::string_view na
   });
 }
 
-std::optional<std::string> Records::Writer::putEmployee(const Employee& employee) {
-  if (employee.number.empty()) return std::string("شماره پرسنلی را بنویسید.");
+Status Records::Writer::putEmployee(const Employee& employee) {
+  if (employee.number.empty()) return fail("شماره پرسنلی را بنویسید.");
   std::string code = normalizedNationalCode(employee.nationalCode);
   if (!code.empty()) {
-    if (auto problem = nationalCodeProblem(code)) return problem;
+    if (auto problem = nationalCodeProblem(code)) return fail(*problem);
   }
   records_.guarded([&] {
     sql::Statement st(*records_.db_,
@@ -466,7 +541,7 @@ std::optional<std::string> Records::Writer::putEmployee(const Employee& employee
     else st.bind(3, std::string_view(code));
     st.run();
   });
-  return std::nullopt;
+  return Status::success();
 }
 
 std::int64_t Records::Writer::saveDecree(Decree& d) {

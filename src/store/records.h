@@ -23,6 +23,7 @@
 
 #include "calc/controls.h"
 #include "decree.h"
+#include "files/result.h"
 #include "sqlite.h"
 
 namespace vestara::store {
@@ -44,8 +45,6 @@ struct YearEntry {
   std::optional<double> previousTotal;
 };
 
-/// A failure while reading or writing an open file (a full disk, a lock held
-/// by another program); `what()` is a Persian sentence.
 /// What a year's list shows of an employee, read without the whole decree.
 struct YearSummary {
   std::string number;
@@ -58,6 +57,9 @@ struct YearSummary {
   std::optional<double> previousTotal;
 };
 
+/// A failure while reading or writing an open file (a full disk, a lock held
+/// by another program); `what()` is a Persian sentence. The year book turns
+/// it into a `Status` for its callers.
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -70,18 +72,20 @@ class Records {
   /// `PRAGMA application_id` of a Vestara records file ("VSTR").
   static constexpr std::int32_t kApplicationId = 0x56535452;
 
-  /// Opens the file, creating it when it does not exist or is empty. On a
-  /// refusal returns nothing and `reason` holds one Persian line.
-  /// `schemaUpTo` stops the migrations early (to make older files in tests).
+  /// Opens the file, creating it when it does not exist or is empty. A
+  /// refusal's reason is one Persian line. `schemaUpTo` stops the migrations
+  /// early (to make older files in tests).
+  static Result<std::unique_ptr<Records>> open(const std::filesystem::path& path, int schemaUpTo = kSchemaVersion);
+  /// The same, with the refusal's reason in `reason` and nothing returned.
   static std::unique_ptr<Records> open(const std::filesystem::path& path, std::string& reason,
                                        int schemaUpTo = kSchemaVersion);
 
   const std::filesystem::path& path() const { return path_; }
 
   // Employees.
-  /// Adds or updates an employee. Returns the Persian reason when refused
-  /// (no personnel number, a wrong national code).
-  std::optional<std::string> putEmployee(const Employee& employee);
+  /// Adds or updates an employee. Refused, with a Persian reason, for no
+  /// personnel number or a wrong national code.
+  Status putEmployee(const Employee& employee);
   std::optional<Employee> employee(std::string_view number);
 
   // Years.
@@ -120,7 +124,7 @@ class Records {
     void putYear(int year, const calc::BaseDataLines& base);
     /// Adds the employee or, when `name` is not empty, renames it.
     void touchEmployee(std::string_view number, std::string_view name);
-    std::optional<std::string> putEmployee(const Employee& employee);
+    Status putEmployee(const Employee& employee);
     std::int64_t saveDecree(Decree& decree);
     void commit();
 

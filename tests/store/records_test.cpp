@@ -68,7 +68,7 @@ TEST_F(RecordsTest, CorrectionSupersedesAndTheHistoryKeepsBoth) {
     auto r = openOk();
     ASSERT_TRUE(r);
     r->putYear(1403, kBase);
-    ASSERT_FALSE(r->putEmployee({"101", "علی رضایی", ""}));
+    ASSERT_TRUE(r->putEmployee({"101", "علی رضایی", ""}).ok());
     const Decree first = computeDecree("101", 1403, kBase, sampleInputs("50"));
     ASSERT_TRUE(first.ok()) << *first.failure;
     const std::int64_t firstId = r->saveDecree(first);
@@ -110,7 +110,7 @@ TEST_F(RecordsTest, ASavedDecreeCannotBeChangedInTheFile) {
   {
     auto r = openOk();
     r->putYear(1403, kBase);
-    r->putEmployee({"101", "x", ""});
+    ASSERT_TRUE(r->putEmployee({"101", "x", ""}).ok());
     r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs()));
   }
   sqlite3* db = nullptr;
@@ -128,7 +128,7 @@ TEST_F(RecordsTest, ASavedDecreeCannotBeChangedInTheFile) {
 TEST_F(RecordsTest, PreviousYearTotalAndRemovalFromAYear) {
   auto r = openOk();
   for (int y : {1402, 1403}) r->putYear(y, kBase);
-  for (const char* n : {"101", "102"}) r->putEmployee({n, n, ""});
+  for (const char* n : {"101", "102"}) EXPECT_TRUE(r->putEmployee({n, n, ""}).ok());
   const Decree old = computeDecree("101", 1402, kBase, sampleInputs("40"));
   r->saveDecree(old);
   r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs("50")));
@@ -149,7 +149,7 @@ TEST_F(RecordsTest, PreviousYearTotalAndRemovalFromAYear) {
 TEST_F(RecordsTest, AFailedDecreeKeepsItsReason) {
   auto r = openOk();
   r->putYear(1403, kBase);
-  r->putEmployee({"101", "x", ""});
+  ASSERT_TRUE(r->putEmployee({"101", "x", ""}).ok());
   InputTexts inputs = sampleInputs();
   inputText(inputs, Control::Edit5) = "abc";
   r->saveDecree(computeDecree("101", 1403, kBase, inputs));
@@ -164,7 +164,7 @@ TEST_F(RecordsTest, AnOlderFileIsMigratedWithItsData) {
   {
     auto r = openOk();
     r->putYear(1403, kBase);
-    r->putEmployee({"101", "x", ""});
+    ASSERT_TRUE(r->putEmployee({"101", "x", ""}).ok());
     r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs()));
   }
   // Back to the first schema, as the first release wrote it.
@@ -242,7 +242,7 @@ TEST_F(RecordsTest, RefusesForeignNewerAndDamagedFilesWithoutTouchingThem) {
     ASSERT_TRUE(r) << reason;
     Records::Writer w(*r);
     w.putYear(1403, kBase);
-    for (int i = 0; i < 300; ++i) w.putEmployee({std::to_string(1000 + i), std::string(200, 'x'), ""});
+    for (int i = 0; i < 300; ++i) EXPECT_TRUE(w.putEmployee({std::to_string(1000 + i), std::string(200, 'x'), ""}).ok());
     w.commit();
   };
   const Case cases[] = {
@@ -306,16 +306,15 @@ TEST_F(RecordsTest, EmployeesNeedANumberAndARightNationalCode) {
       {"04993708a9", false, ""},
   };
   for (const Case& c : cases) {
-    const auto problem = r->putEmployee({"7", "کارمند", c.code});
-    EXPECT_EQ(!problem, c.ok) << c.code;
+    const Status put = r->putEmployee({"7", "کارمند", c.code});
+    EXPECT_EQ(put.ok(), c.ok) << c.code;
     if (c.ok) {
       EXPECT_EQ(r->employee("7")->nationalCode, c.stored) << c.code;
     } else {
-      ASSERT_TRUE(problem);
-      EXPECT_NE(problem->find("کد ملی"), std::string::npos) << *problem;
+      EXPECT_NE(put.reason().find("کد ملی"), std::string::npos) << put.reason();
     }
   }
-  EXPECT_TRUE(r->putEmployee({"", "بی شماره", ""}));
+  EXPECT_FALSE(r->putEmployee({"", "بی شماره", ""}).ok());
 }
 
 TEST(NextYearInputs, CarryTheWholeRialBaseSalaryAndSeniority) {

@@ -15,12 +15,13 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "batch/records_run.h"
 #include "calc/pass.h"
-#include "calc/text_forms.h"
-#include "batch/batch_pdf.h"
+#include "report/file_name.h"
 #include "report/report_fill.h"
 #include "report/report_pdf.h"
+#include "report/shown_controls.h"
+#include "roster/year_roster.h"
+#include "store/year_book.h"
 #include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/staff_model.h"
@@ -33,6 +34,10 @@ namespace {
 namespace fs = std::filesystem;
 using vestara::calc::Control;
 using vestara::store::Records;
+using vestara::store::YearBook;
+
+// The reason of a failed step, as the window shows it; empty when it did not fail.
+QString reasonOf(const vestara::Status& status) { return QString::fromUtf8(status.reason()); }
 
 StaffWindow::Prompt& promptHandler() {
   static StaffWindow::Prompt prompt;
@@ -193,13 +198,17 @@ void StaffWindow::setBaseDataInBoxes(const vestara::calc::BaseDataLines& base) {
 void StaffWindow::showYear(int year) {
   if (!records_) return;
   try {
-    auto base = records_->yearBase(year);
-    if (!base) {
-      records_->putYear(year, baseDataInBoxes());
-      base = baseDataInBoxes();
+    const auto created = YearBook(*records_).createYear(year, baseDataInBoxes());
+    if (!created) {
+      say(reasonOf(created));
+      return;
+    }
+    if (*created) {
       year_ = year;
       reloadYears();
     }
+    const auto base = records_->yearBase(year);
+    if (!base) return;
     year_ = year;
     ui_->yearBox->setCurrentIndex(ui_->yearBox->findData(year));
     setBaseDataInBoxes(*base);
@@ -250,14 +259,8 @@ std::optional<std::string> StaffWindow::selectedNumber() const {
 
 QString StaffWindow::saveEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs) {
   return guarded([&]() -> QString {
-    const auto base = records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{});
-    vestara::store::Decree decree = vestara::store::computeDecree(employee.number, year_, base, inputs);
-    Records::Writer writer(*records_);
-    if (auto problem = writer.putEmployee(employee)) return QString::fromUtf8(*problem);
-    const auto current = records_->currentDecree(employee.number, year_);
-    // Saving the same decree again adds nothing to the history.
-    if (!current || current->fingerprint != decree.fingerprint) writer.saveDecree(decree);
-    writer.commit();
+    const auto corrected = YearBook(*records_).correct(year_, employee, inputs);
+    if (!corrected) return reasonOf(corrected);
     reloadTable();
     selectNumber(employee.number);
     return {};
@@ -266,7 +269,9 @@ QString StaffWindow::saveEmployee(const vestara::store::Employee& employee, cons
 
 QString StaffWindow::removeEmployee(const std::string& number) {
   return guarded([&]() -> QString {
-    records_->removeFromYear(number, year_);
+    if (const vestara::Status removed = YearBook(*records_).removeFromYear(number, year_); !removed) {
+      return reasonOf(removed);
+    }
     reloadTable();
     return {};
   });
@@ -276,30 +281,22 @@ void StaffWindow::recomputeYear(const vestara::calc::BaseDataLines& base) {
   if (!records_ || year_ == 0) return;
   auto& rows = model_->allRows();
   if (!yearInputsRead_) {
-    try {
-      yearInputs_.clear();
-      yearInputs_.reserve(rows.size());
-      records_->forEachCurrentInputs(
-          year_, [&](const std::string&, vestara::store::InputTexts& inputs) { yearInputs_.push_back(inputs); });
-    } catch (const vestara::store::StoreError& e) {
-      say(QString::fromUtf8(e.what()));
+    auto inputs = YearBook(*records_).currentInputs(year_);
+    if (!inputs) {
+      say(reasonOf(inputs));
       return;
     }
+    yearInputs_ = std::move(*inputs);
     yearInputsRead_ = true;
   }
   if (yearInputs_.size() != rows.size()) return;  // changed under us: the next load reads both again
-  vestara::calc::PlainControls opened;
-  for (std::size_t i = 0; i < base.size(); ++i) opened.setText(vestara::calc::kBaseDataControls[i], base[i]);
-  vestara::calc::State state;
+  const auto results = YearBook::recompute(base, yearInputs_);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    vestara::calc::PlainControls controls = opened;
-    vestara::store::applyInputs(yearInputs_[i], controls);
-    const vestara::calc::Outcome outcome = vestara::calc::runPass(state, controls);
     StaffModel::Row& row = rows[i];
-    row.ok = outcome.ok();
-    row.total = row.ok ? state.Koll : 0;
-    row.totalText = row.ok ? vestara::calc::totalText(state.Koll) : std::string();
-    row.failure = row.ok ? std::string() : outcome.message;
+    row.ok = results[i].ok;
+    row.total = results[i].total;
+    row.totalText = results[i].totalText;
+    row.failure = results[i].failure;
   }
   model_->resultsChanged();
 }
@@ -308,15 +305,8 @@ QString StaffWindow::saveBaseData(const vestara::calc::BaseDataLines& base) {
   return guarded([&]() -> QString {
     // Every decree of the year is computed again; the ones that come out
     // different are stored as corrections.
-    Records::Writer writer(*records_);
-    writer.putYear(year_, base);
-    std::vector<vestara::store::Decree> changed;
-    records_->forEachCurrent(year_, [&](vestara::store::YearEntry& e) {
-      vestara::store::Decree d = vestara::store::computeDecree(e.employee.number, year_, base, e.decree.inputs);
-      if (d.fingerprint != e.decree.fingerprint || d.version != e.decree.version) changed.push_back(std::move(d));
-    });
-    for (auto& d : changed) writer.saveDecree(d);
-    writer.commit();
+    const auto changed = YearBook(*records_).changeBase(year_, base);
+    if (!changed) return reasonOf(changed);
     reloadTable();
     return {};
   });
@@ -349,7 +339,7 @@ QString StaffWindow::saveFromCalculator() {
     }
     shown->decree.employee = number;
     shown->decree.year = year;
-    records_->saveDecree(shown->decree);
+    if (const vestara::Status kept = YearBook(*records_).keep(shown->decree); !kept) return reasonOf(kept);
     if (year == year_) {
       reloadTable();
       selectNumber(number);
@@ -360,18 +350,8 @@ QString StaffWindow::saveFromCalculator() {
 
 QString StaffWindow::makeNextYear(int nextYear, const vestara::calc::BaseDataLines& base) {
   return guarded([&]() -> QString {
-    const int from = year_;
-    std::vector<vestara::store::Decree> made;
-    records_->forEachCurrent(from, [&](vestara::store::YearEntry& e) {
-      if (!e.decree.ok()) return;
-      made.push_back(vestara::store::computeDecree(e.employee.number, nextYear, base,
-                                                   vestara::store::nextYearInputs(e.decree)));
-    });
-    if (made.empty()) return QStringLiteral("سال %1 حکمی ندارد که محاسبه شده باشد.").arg(from);
-    Records::Writer writer(*records_);
-    writer.putYear(nextYear, base);
-    for (auto& d : made) writer.saveDecree(d);
-    writer.commit();
+    const auto made = YearBook(*records_).nextYear(year_, nextYear, base);
+    if (!made) return reasonOf(made);
     year_ = nextYear;
     reloadYears();
     showYear(nextYear);
@@ -383,18 +363,13 @@ QString StaffWindow::importRoster(const fs::path& path) {
   return guarded([&]() -> QString {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!roster) return QStringLiteral("فهرست «%1» باز نشد.").arg(QString::fromUtf8(path.string()));
-    // The results the batch writes are not needed here: the table shows them.
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* results = ::open_memstream(&text, &size);
-    std::string reason;
-    const int status = vestara::batch::storeRoster(*records_, year_, records_->yearBase(year_), roster.get(), results,
-                                                   reason);
-    std::fclose(results);
-    std::free(text);
+    YearBook book(*records_);
+    const auto base = book.base(year_);
+    if (!base) return reasonOf(base);
+    const auto stored = vestara::roster::storeRoster(book, year_, *base, roster.get());
     reloadTable();
-    if (status == vestara::batch::kCannotRun) return QStringLiteral("فهرست وارد نشد: ") + QString::fromUtf8(reason);
-    if (status == vestara::batch::kSomeRowsFailed) {
+    if (!stored) return QStringLiteral("فهرست وارد نشد: ") + reasonOf(stored);
+    if (*stored) {
       say(QStringLiteral("ردیف‌هایی که محاسبه نشدند وارد نشدند؛ باقی وارد شد."));
     }
     return {};
@@ -403,9 +378,8 @@ QString StaffWindow::importRoster(const fs::path& path) {
 
 QString StaffWindow::exportRoster(const fs::path& path) {
   return guarded([&]() -> QString {
-    std::string reason;
-    if (vestara::batch::exportRoster(*records_, year_, path, reason) != vestara::batch::kAllOk) {
-      return QStringLiteral("فهرست نوشته نشد: ") + QString::fromUtf8(reason);
+    if (const vestara::Status exported = vestara::roster::exportYear(*records_, year_, path); !exported) {
+      return QStringLiteral("فهرست نوشته نشد: ") + reasonOf(exported);
     }
     return {};
   });
@@ -415,14 +389,16 @@ std::optional<StaffWindow::Printable> StaffWindow::printable(const std::string& 
   const auto decree = records_->currentDecree(number, year_);
   const auto employee = records_->employee(number);
   if (!decree || !employee || !decree->ok()) return std::nullopt;
-  // The page is drawn from a pass over the stored inputs, which gives the
-  // stored components again; the name comes from the record.
+  // The page shows the decree as it was stored: its components, input texts
+  // and total, on the year's stored base data. Nothing is computed again, so
+  // a later engine never changes what an old decree prints.
   Printable p;
   const auto base = records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{});
   for (std::size_t i = 0; i < base.size(); ++i) p.controls.setText(vestara::calc::kBaseDataControls[i], base[i]);
   vestara::store::applyInputs(decree->inputs, p.controls);
-  if (!vestara::calc::runPass(p.state, p.controls).ok()) return std::nullopt;
+  p.state = vestara::store::stateOf(*decree);
   p.name = employee->name;
+  p.total = decree->total;
   p.fingerprint = decree->fingerprint;
   return p;
 }
@@ -438,7 +414,8 @@ QString StaffWindow::writePdfs(const fs::path& dir, const std::vector<std::strin
       if (!p) continue;  // a decree that does not compute has no report
       vestara::report::ReportPage page;
       page.setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
-      const vestara::report::ShownControls shown(p->controls, p->state, p->name);
+      vestara::report::ShownControls shown(p->controls, p->state, p->name);
+      shown.setText(Control::E16, p->total);
       const auto filled = vestara::report::fillPage(page, shown, vestara::report::ReportAmounts::from(p->state));
       if (!filled.ok()) return filled.message;
       const QString path = QString::fromUtf8((dir / pdfName(number, p->name).toStdString()).string());
@@ -455,7 +432,8 @@ QString StaffWindow::printDecree(const std::string& number) {
     if (!p) return QStringLiteral("این کارمند در سال %1 حکمی ندارد که محاسبه شده باشد.").arg(year_);
     if (!report_) report_ = std::make_unique<report::ReportWindow>();
     report_->setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
-    const vestara::report::ShownControls shown(p->controls, p->state, p->name);
+    vestara::report::ShownControls shown(p->controls, p->state, p->name);
+    shown.setText(Control::E16, p->total);
     const auto filled = report_->openReport(shown, vestara::report::ReportAmounts::from(p->state), p->fingerprint);
     return filled.ok() ? QString() : filled.message;
   });

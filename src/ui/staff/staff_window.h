@@ -1,9 +1,9 @@
 // The staff window «پرونده کارکنان»: the records file's years, each year's
 // base data and employees, and what a clerk does with them.
 //
-// The window keeps no decree logic of its own: the decrees are computed by
-// the engine (store::computeDecree), kept by store::Records, read from and
-// written to rosters by the batch front end, and printed by the report.
+// The window keeps no decree logic of its own: the decrees are made and
+// superseded by the year book (store::YearBook), read from and written to
+// rosters by the roster layer, and printed, as stored, by the report.
 // Each action has a direct form (the public functions below, which the
 // tests drive) and a button that asks for what it needs first.
 #pragma once
@@ -112,6 +112,7 @@ class StaffWindow : public QWidget {
     vestara::calc::PlainControls controls;  // as the pass left them
     vestara::calc::State state;
     std::string name;
+    std::string total;        // the stored `E16`
     std::string fingerprint;  // the record's: the PDF's keywords
   };
   std::optional<Printable> printable(const std::string& number);

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "store/records.h"
+#include "store/sqlite.h"
 #include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/staff_model.h"
@@ -370,6 +371,44 @@ class StaffWindowTest : public QObject, private WindowSession {
     QCOMPARE(page.label(u"QRLabel31")->text, QStringLiteral("درصد فوق العاده مخصوص:"));
     s.reportWindow()->preview()->close();
     QVERIFY(!s.printDecree("999").isEmpty());
+  }
+
+  // A stored decree prints as it was stored: a decree whose stored amounts
+  // today's engine would not give (crafted here beside the records layer)
+  // shows its stored total and amounts, never a recomputed one.
+  void aStoredDecreePrintsAsStored() {
+    StaffWindow& s = staff();
+    QCOMPARE(s.saveEmployee({"205", "مریم احمدی", ""}, inputs(6, "58000000", "7500000", "40")), QString());
+    const std::string computedTotal = s.records()->currentDecree("205", 1403)->total;
+    {
+      std::string columns = "employee, year, made_at, version, fingerprint, failure";
+      for (Control c : vestara::store::inputControls()) columns += ", " + std::string(vestara::calc::controlName(c));
+      std::string components;
+      for (const auto& c : vestara::calc::kComponents) {
+        components += ", ";
+        components += std::string(c.name) == "Koll" ? "1234" : std::string(c.name) == "Aele" ? "777" : c.name;
+      }
+      std::string plainComponents;
+      for (const auto& c : vestara::calc::kComponents) plainComponents += std::string(", ") + c.name;
+      vestara::store::sql::Connection db(s.records()->path(), vestara::store::sql::Connection::Mode::ReadWrite);
+      db.exec("INSERT INTO decrees(" + columns + ", supersedes, E16" + plainComponents + ") SELECT " + columns +
+              ", id, '1,234 ریال'" + components + " FROM current_decrees WHERE employee = '205'");
+    }
+    QCOMPARE(s.records()->currentDecree("205", 1403)->total, std::string("1,234 ریال"));
+    QCOMPARE(s.printDecree("205"), QString());
+    QVERIFY(s.reportWindow() && s.reportWindow()->preview());
+    QStringList texts;
+    for (const auto& label : s.reportWindow()->page().labels()) texts << label.text;
+    QVERIFY2(texts.contains(QStringLiteral("1,234 ریال")), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("777 ریال")));
+    QVERIFY(!texts.contains(u8(computedTotal)));
+    s.reportWindow()->preview()->close();
+
+    // The PDF is drawn from the same stored decree.
+    const QString pdfs = dir_->filePath("stored");
+    QVERIFY(QDir().mkpath(pdfs));
+    QCOMPARE(s.writePdfs(pdfs.toStdString(), {"205"}), QString());
+    QCOMPARE(QDir(pdfs).entryList(QDir::Files).size(), 1);
   }
 };
 

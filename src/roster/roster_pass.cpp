@@ -1,0 +1,97 @@
+#include "roster/roster_pass.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "calc/state.h"
+#include "calc/trace.h"
+#include "roster/cells.h"
+#include "roster/columns.h"
+#include "roster/roster.h"
+
+namespace vestara::roster {
+
+using calc::Control;
+
+Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLines>& base, const PassOptions& options,
+                        const HeaderHook& onHeader, const RowHook& onRow) {
+  calc::PlainControls opened;
+  if (base) {
+    for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) {
+      opened.setText(calc::kBaseDataControls[i], (*base)[i]);
+    }
+  }
+
+  std::optional<RosterColumns> columns;
+  calc::State state;
+  calc::Trace trace;
+  std::size_t rowNumber = 0;
+  bool anyError = false;
+  std::optional<std::string> hookStop;
+  std::unordered_set<std::string> numbersSeen;
+
+  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells,
+                                           const std::optional<std::string>& problem) -> std::optional<RosterError> {
+    if (!columns) {
+      if (problem) return RosterError{"the header: " + *problem};
+      RosterError error;
+      columns = RosterColumns::fromHeader(cells, error);
+      if (!columns) return error;
+      if (options.needPersonnelNo && !columns->hasPersonnelNo()) {
+        return RosterError{"the roster has no " + std::string(kPersonnelNoColumn) + " column"};
+      }
+      if (onHeader) onHeader(columns->hasPersonnelNo());
+      return std::nullopt;
+    }
+    // A spreadsheet's empty rows (bare separators) are no employees.
+    if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
+      return std::nullopt;
+    }
+    ++rowNumber;
+    const std::string number = columns->personnelNo(cells);
+    calc::PlainControls controls = opened;
+    auto bad = columns->apply(cells, controls);
+    if (problem) bad = columns->problemMessage(*problem);
+    if (!bad && columns->hasPersonnelNo()) {
+      if (number.empty()) {
+        if (options.needPersonnelNo) bad = cellMessage(kPersonnelNoControl, number, "خالی است");
+      } else if (!numbersSeen.insert(number).second) {
+        bad = cellMessage(kPersonnelNoControl, number, "در ردیفی پیش از این هم آمده است");
+      }
+    }
+    if (bad) {
+      anyError = true;
+      if (onRow) {
+        hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad, nullptr});
+      }
+      return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
+    }
+    // The pass empties the name box, as a press in the window does.
+    const std::string name = controls.text(Control::Edit1);
+    const calc::Outcome outcome = calc::runPass(state, controls, options.traced ? &trace : nullptr);
+    std::string message;
+    if (!outcome.ok()) {
+      anyError = true;
+      message = outcome.stop == calc::Stop::Conversion ? columns->conversionMessage(outcome, cells, controls)
+                                                       : outcome.message;
+    }
+    if (onRow) {
+      hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message,
+                        options.traced && outcome.ok() ? &trace : nullptr});
+    }
+    return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
+  }, ReadOptions{options.encoding});
+
+  if (hookStop) return fail(*hookStop);
+  if (failure) return fail("roster: " + failure->reason);
+  if (!columns) return fail("roster: the file is empty; it needs a header row");
+  return anyError;
+}
+
+std::string passMessage(const calc::Outcome& outcome, const calc::Controls& controls) {
+  if (outcome.ok() || outcome.stop != calc::Stop::Conversion) return outcome.message;
+  const bool whole = outcome.message.ends_with("is not a valid integer value");
+  return cellMessage(outcome.focus, controls.text(outcome.focus), whole ? "عدد صحیح نیست" : "عدد نیست");
+}
+
+}  // namespace vestara::roster

@@ -1,0 +1,40 @@
+// A year of the records file as a roster, both ways: a roster's rows stored
+// as the year's decrees, and the year's decrees written back as a roster.
+// The staff window and the headless front end share these.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "calc/controls.h"
+#include "files/result.h"
+#include "roster/roster_pass.h"
+#include "store/year_book.h"
+
+namespace vestara::roster {
+
+/// Stores each row that computes as a decree of the filling's year. Nothing
+/// is stored until the filling is committed.
+class YearImport {
+ public:
+  explicit YearImport(store::YearBook::Filling& filling) : filling_(filling) {}
+  /// The hook for a roster's pass: a failure to store ends the run.
+  std::optional<std::string> onRow(const RowOutcome& row);
+
+ private:
+  store::YearBook::Filling& filling_;
+};
+
+/// Computes `roster` (which must carry personnel numbers) with `base` and
+/// stores every row that computes as a decree of `year`, whose base data
+/// become `base`; all or nothing. Returns whether any row failed (such rows
+/// are not stored).
+Result<bool> storeRoster(store::YearBook& book, int year, const calc::BaseDataLines& base, std::FILE* roster);
+
+/// Writes the year's current decrees as a roster file: PersonnelNo, Edit1,
+/// then every input column. Refused for a year the file does not have.
+Status exportYear(store::Records& records, int year, const std::filesystem::path& out);
+
+}  // namespace vestara::roster

@@ -1,0 +1,123 @@
+// The year book: what a clerk does with the records file's years, in one
+// place for the staff window and the headless front end alike. Every decree
+// is made and superseded here: a year filled from computed decrees, next
+// year made from this year's, a correction, the year's base data changed.
+//
+// Each change runs in one transaction; a failure is a `Status` whose reason
+// is one Persian line (a failure to read or write the file included).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/controls.h"
+#include "calc/pass.h"
+#include "calc/state.h"
+#include "calc/trace.h"
+#include "files/result.h"
+#include "store/decree.h"
+#include "store/records.h"
+
+namespace vestara::store {
+
+/// A decree as a pass has just made it, with what the pass left behind.
+struct Computed {
+  const Employee& employee;
+  const Decree& decree;            // `failure` set when the pass stopped
+  const calc::State& state;
+  const calc::Controls& controls;  // as the pass left them
+  const calc::Outcome& outcome;
+  const calc::Trace* trace;        // the pass's steps when traced and it computed
+};
+/// Sees each computed decree in turn; a failure stops the change, which then
+/// stores nothing.
+using ComputedHook = std::function<Status(const Computed&)>;
+
+/// One decree of a year computed again with other base data, storing nothing.
+struct Recomputed {
+  bool ok = false;
+  double total = 0;       // Koll
+  std::string totalText;  // E16
+  std::string failure;    // the pass's message when it did not compute
+};
+
+class YearBook {
+ public:
+  explicit YearBook(Records& records) : records_(records) {}
+  Records& records() { return records_; }
+
+  /// Makes `year` with `base` unless it is there already; true when made.
+  Result<bool> createYear(int year, const calc::BaseDataLines& base);
+  /// The year's base data; a failure when there is no such year.
+  Result<calc::BaseDataLines> base(int year);
+  /// Whether any current decree of `year` computed.
+  Result<bool> hasComputed(int year);
+
+  /// Decrees of one year stored in one transaction: the year's base data
+  /// become the given ones first; nothing is stored unless `commit()` is
+  /// called.
+  class Filling {
+   public:
+    ~Filling();
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+    int year() const { return year_; }
+    const calc::BaseDataLines& base() const { return base_; }
+    /// Stores `decree` (made for this year) as its employee's current one,
+    /// superseding the one that was; the employee is added, or renamed when
+    /// `name` is not empty.
+    Status add(std::string_view name, Decree decree);
+    Status commit();
+
+   private:
+    friend class YearBook;
+    Filling(Records& records, int year, const calc::BaseDataLines& base);
+    Records& records_;
+    Records::Writer writer_;
+    int year_;
+    calc::BaseDataLines base_;
+  };
+  Result<std::unique_ptr<Filling>> fill(int year, const calc::BaseDataLines& base);
+
+  /// Next year: from each current decree of `from` that computed, in
+  /// personnel-number order, the decree of `into`'s year computed from its
+  /// next-year inputs (`nextYearInputs`) with `into`'s base data. Each one is
+  /// shown to `onDecree`; those that compute are added to `into`. `traced`:
+  /// each pass records its steps for `onDecree`. The caller commits `into`.
+  Status nextYear(int from, Filling& into, const ComputedHook& onDecree = {}, bool traced = false);
+  /// The same in one go: year `to` is made with `base` and committed. Refused
+  /// when `from` has no decree that computed. Returns how many were stored.
+  Result<int> nextYear(int from, int to, const calc::BaseDataLines& base);
+
+  /// A correction: the employee's decree of `year` computed from `inputs`
+  /// with the year's base data supersedes the current one; the employee's
+  /// name and national code are stored with it. The same decree again (the
+  /// same fingerprint) saves no decree: returns false.
+  Result<bool> correct(int year, const Employee& employee, const InputTexts& inputs);
+  /// Stores a decree computed elsewhere (the calculator's, on the year's base
+  /// data) as its employee's current one.
+  Status keep(Decree decree);
+
+  /// The year's base data become `base`; every current decree is computed
+  /// again and each that comes out different (another fingerprint or program
+  /// version) is stored as a correction. Returns how many were.
+  Result<int> changeBase(int year, const calc::BaseDataLines& base);
+  /// The inputs of the year's current decrees, in personnel-number order.
+  Result<std::vector<InputTexts>> currentInputs(int year);
+  /// What each of `inputs` comes to with `base`; nothing is stored.
+  static std::vector<Recomputed> recompute(const calc::BaseDataLines& base, const std::vector<InputTexts>& inputs);
+
+  /// Every decree of the employee, oldest year first, in saving order.
+  Result<std::vector<Decree>> history(std::string_view number);
+  /// Takes the employee out of the year with all of that year's decrees.
+  Status removeFromYear(std::string_view number, int year);
+
+ private:
+  Records& records_;
+};
+
+}  // namespace vestara::store

@@ -1,0 +1,123 @@
+// Files made by earlier versions of the program open unchanged, and the
+// schema this program writes holds exactly the decree it keeps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/state.h"
+#include "store/decree.h"
+#include "store/records.h"
+#include "store/sqlite.h"
+#include "../test_files.h"
+
+namespace vestara::store {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = VESTARA_STORE_FIXTURES;
+
+// Every year, employee and decree, written as fixtures/dump.cpp wrote
+// records.expected with the program that made the fixtures.
+std::string dump(Records& r) {
+  std::string out;
+  const auto exact = [](double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return std::string(buf);
+  };
+  for (int y : r.years()) {
+    out += "year " + std::to_string(y);
+    const auto base = r.yearBase(y);
+    for (const auto& l : *base) out += " " + l;
+    out += "\n";
+  }
+  for (const char* n : {"1001", "1002", "1003"}) {
+    const auto e = r.employee(n);
+    if (!e) {
+      out += std::string("no employee ") + n + "\n";
+      continue;
+    }
+    out += "employee " + e->number + " " + e->name + "\n";
+    for (const auto& d : r.history(n)) {
+      out += "decree " + std::to_string(d.id) + " " + d.employee + " " + std::to_string(d.year) +
+             " supersedes=" + std::to_string(d.supersedes.value_or(0)) + " failure=" + d.failure.value_or("") +
+             " total=" + d.total + " made=" + d.madeAt + " version=" + d.version + " fp=" + d.fingerprint + "\n";
+      const auto controls = inputControls();
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        out += "  " + std::string(calc::controlName(controls[i])) + "=" + d.inputs[i] + "\n";
+      }
+      for (std::size_t i = 0; i < d.components.size(); ++i) {
+        out += "  " + std::string(calc::kComponents[i].name) + "=" + exact(d.components[i]) + "\n";
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+class OldFiles : public ::testing::Test, protected tests::TempFolder {
+ protected:
+  OldFiles() : TempFolder("vestara-old-files") {}
+};
+
+TEST_F(OldFiles, EveryDecreeOfAnOlderSchemaReadsAsItWasWritten) {
+  const auto expected = lines(tests::readFile(kFixtures / "records.expected"));
+  ASSERT_GT(expected.size(), 100u);
+  for (const char* name : {"records-v1.db", "records-v2.db"}) {
+    SCOPED_TRACE(name);
+    const fs::path copy = dir / name;
+    fs::copy_file(kFixtures / name, copy);
+    auto opened = Records::open(copy);
+    ASSERT_TRUE(opened) << opened.reason();
+    const auto got = lines(dump(**opened));
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
+    // Opened again, the migrated file is left as it is.
+    opened->reset();
+    auto again = Records::open(copy);
+    ASSERT_TRUE(again) << again.reason();
+    EXPECT_EQ(lines(dump(**again)), expected);
+  }
+}
+
+// The decree table of the schema written today holds one column per input of
+// the control table and one per component, and nothing else besides the
+// fixed ones: an input or component added without a migration fails here.
+TEST_F(OldFiles, TheDecreeColumnsAreTheInputsAndTheComponents) {
+  auto opened = Records::open(dir / "new.db");
+  ASSERT_TRUE(opened) << opened.reason();
+  opened->reset();
+  sql::Connection db(dir / "new.db", sql::Connection::Mode::ReadOnly);
+  sql::Statement st(db, "SELECT name, type FROM pragma_table_info('decrees') ORDER BY cid");
+  std::vector<std::string> inputs, reals;
+  std::set<std::string> fixed;
+  while (st.step()) {
+    const std::string column = st.text(0), type = st.text(1);
+    if (fixed.size() < 9) fixed.insert(column);
+    else if (type == "TEXT") inputs.push_back(column);
+    else if (type == "REAL") reals.push_back(column);
+    else ADD_FAILURE() << column << " " << type;
+  }
+  EXPECT_EQ(fixed, (std::set<std::string>{"id", "employee", "year", "supersedes", "made_at", "version", "fingerprint",
+                                          "failure", "E16"}));
+  std::vector<std::string> wantInputs, wantComponents;
+  for (calc::Control c : inputControls()) wantInputs.emplace_back(calc::controlName(c));
+  for (const auto& c : calc::kComponents) wantComponents.emplace_back(c.name);
+  EXPECT_EQ(wantComponents.size(), 37u);
+  EXPECT_EQ(inputs, wantInputs);
+  EXPECT_EQ(reals, wantComponents);
+}
+
+}  // namespace
+}  // namespace vestara::store

@@ -6,6 +6,7 @@ header, shaded error rows, and the base data on a sheet of their own.
 usage: workbook_check.py VESTARA_BATCH WORK_DIR
 """
 import csv
+import json
 import os
 import subprocess
 import sys
@@ -28,13 +29,14 @@ with open(roster, "w", encoding="utf-8", newline="") as f:
     f.write("P-1,خطا,10,0,abc,0,5,50,100,0,0,0,0,0\n")
     f.write(",خطا دو,21,0,1,0,5,50,100,0,0,0,0,0\n")
 
-def run(out):
-    r = subprocess.run([exe, "--base", base, "--out", out, roster], capture_output=True)
+def run(out, *more):
+    r = subprocess.run([exe, "--base", base, "--out", out, *more, roster], capture_output=True)
     assert r.returncode == 1, (r.returncode, r.stderr)
 
 csv_path = os.path.join(work, "out.csv")
 xlsx_path = os.path.join(work, "out.xlsx")
-run(csv_path)
+explain_path = os.path.join(work, "explain.jsonl")
+run(csv_path, "--explain", explain_path)
 run(xlsx_path)
 with open(csv_path, encoding="utf-8", newline="") as f:
     rows = list(csv.reader(f))
@@ -49,6 +51,14 @@ assert sheet.freeze_panes == "A2", sheet.freeze_panes
 cells = list(sheet.iter_rows(values_only=True))
 assert cells[0][:5] == ("ردیف", "شماره پرسنلی", "نام و نام خانوادگی پرسنل", "وضعیت", "پیام"), cells[0][:5]
 assert cells[0][5] == "ترمیم حقوق" and cells[0][-1] == "جمع کل حکم", (cells[0][5], cells[0][-1])
+# Each component's header is the name its worked lines give it: the text of
+# a step opens with the name of the field it sets.
+with open(explain_path, encoding="utf-8") as f:
+    steps = next(r for r in map(json.loads, f) if r["status"] == "ok")["steps"]
+worked = {s["field"]: s["text"].split(" = ")[0] for s in steps}
+for c in range(5, 42):
+    assert cells[0][c] == worked[header[c]], (header[c], cells[0][c], worked[header[c]])
+assert cells[0][5 + header[5:].index("San")] == "افزایش سنواتی"  # the panel's caption
 assert header[:3] == ["row", "PersonnelNo", "Edit1"], header[:3]
 assert len(cells[0]) == len(header) == 43
 assert len(cells) == 1 + len(rows), len(cells)

@@ -140,7 +140,8 @@ const std::vector<ExplainedPart>& explainedParts() {
     for (const Component& c : kComponents) {
       if (c.listed > 0) listed.push_back(&c);
     }
-    std::sort(listed.begin(), listed.end(), [](const Component* a, const Component* b) { return a->listed < b->listed; });
+    std::sort(listed.begin(), listed.end(),
+              [](const Component* a, const Component* b) { return a->listed < b->listed; });
     std::vector<ExplainedPart> out;
     for (const Component* c : listed) out.push_back({c->name, groupWords(c->group)});
     return out;

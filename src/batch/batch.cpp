@@ -9,7 +9,7 @@
 #include "files/base_data.h"
 #include "calc/pass.h"
 #include "files/safe_file.h"
-#include "calc/state.h"
+#include "calc/components.h"
 #include "calc/text_forms.h"
 #include "roster/csv_writer.h"
 #include "roster/cells.h"

@@ -1,8 +1,8 @@
 // The headless front end: the decree pass for a whole roster.
 //
-// Output: one CSV row per roster row, `row,Edit1,status,message`, the 37
-// decree components as the shortest text that reads back to the same double,
-// then the total text `E16`; or an Excel workbook of the same. The run never
+// Output: one CSV row per roster row, `row,Edit1,status,message`, the
+// decree components (calc/components.h) as the shortest text that reads
+// back to the same double, then the total text `E16`; or an Excel workbook of the same. The run never
 // writes info.ini.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "components.h"
 #include "convert.h"
 #include "stages.h"
 

@@ -1,77 +1,55 @@
 #include "results.h"
 
+#include <algorithm>
+
+#include "components.h"
 #include "text_forms.h"
 
 namespace vestara::calc {
+namespace {
+
+bool inMode(const Component& c, bool mokhasesMode) {
+  switch (c.mode) {
+    case InMode::Either: return true;
+    case InMode::Khas: return !mokhasesMode;
+    case InMode::Makhsus: return mokhasesMode;
+  }
+  return false;
+}
+
+// The components the panel shows in this mode, in the order it writes them.
+std::vector<const Component*> panelRows(bool mokhasesMode) {
+  std::vector<const Component*> rows;
+  for (const Component& c : kComponents) {
+    if (c.box && inMode(c, mokhasesMode)) rows.push_back(&c);
+  }
+  std::sort(rows.begin(), rows.end(), [](const Component* a, const Component* b) { return a->written < b->written; });
+  return rows;
+}
+
+}  // namespace
 
 std::vector<ShownValue> shownResults(const State& s, bool mokhasesMode) {
   std::vector<ShownValue> out;
-  out.reserve(28);
-  auto plain = [&](Control c, double v) { out.push_back({c, amountText(v), std::nullopt}); };
-  auto hinted = [&](Control c, double v) { out.push_back({c, amountText(v), exactHint(v)}); };
-
-  plain(Control::E1, s.Mabna);
-  plain(Control::E2, s.San);
-  plain(Control::E4, s.Fsh);
-  plain(Control::E7, s.Th);
-  plain(Control::E10, s.TKK);
-  plain(Control::E11, s.TXX);
-  plain(Control::E12, s.FM);
-  plain(Control::E6, s.X1);
-  plain(Control::E14, s.TK);
-  plain(Control::EMaskan, s.Maskan);
-  // The attraction line leaves out its two note-12 shares, which have lines of their own.
-  plain(Control::EE5, s.Fj - (s.TK + s.X1));
-  plain(Control::EE8, s.Fv);
-  plain(Control::EE9, mokhasesMode ? s.FMA : s.Makh);
-  hinted(Control::Edit23, s.Mahal);
-  hinted(Control::Edit21, s.Tarmim);
-  hinted(Control::Edit56, s.Sanavat2);
-  hinted(Control::Edit20, s.Sakhti);
-  hinted(Control::Edit4, s.MMT);
-  hinted(Control::Edit22, s.Nobat);
-  hinted(Control::Edit25, s.Ashae);
-  hinted(Control::Edit16, s.AboHava);
-  hinted(Control::Edit18, s.Isar);
-  hinted(Control::Edit37, s.Mantage);
-  hinted(Control::Edit32, s.TTashvigi);
-  hinted(Control::Edit45, s.Mahrum);
-  hinted(Control::Edit38, s.Barjastegi);
-  out.push_back({Control::E16, totalText(s.Koll), std::nullopt});
+  for (const Component* c : panelRows(mokhasesMode)) {
+    const double v = s.*c->field;
+    switch (c->shown) {
+      case Shown::No: break;
+      case Shown::Amount: out.push_back({*c->box, amountText(v), std::nullopt}); break;
+      case Shown::AmountAndHint: out.push_back({*c->box, amountText(v), exactHint(v)}); break;
+      // The attraction line leaves out its two note-12 shares, which have lines of their own.
+      case Shown::WithoutShares: out.push_back({*c->box, amountText(v - (s.TK + s.X1)), std::nullopt}); break;
+      case Shown::Total: out.push_back({*c->box, totalText(v), std::nullopt}); break;
+    }
+  }
   return out;
 }
 
 std::string_view shownPart(Control c, bool mokhasesMode) {
-  switch (c) {
-    case Control::E1: return "Mabna";
-    case Control::E2: return "San";
-    case Control::E4: return "Fsh";
-    case Control::E7: return "Th";
-    case Control::E10: return "TKK";
-    case Control::E11: return "TXX";
-    case Control::E12: return "FM";
-    case Control::E6: return "X1";
-    case Control::E14: return "TK";
-    case Control::EMaskan: return "Maskan";
-    case Control::EE5: return "Fj";
-    case Control::EE8: return "Fv";
-    case Control::EE9: return mokhasesMode ? "FMA" : "Makh";
-    case Control::Edit23: return "Mahal";
-    case Control::Edit21: return "Tarmim";
-    case Control::Edit56: return "Sanavat2";
-    case Control::Edit20: return "Sakhti";
-    case Control::Edit4: return "MMT";
-    case Control::Edit22: return "Nobat";
-    case Control::Edit25: return "Ashae";
-    case Control::Edit16: return "AboHava";
-    case Control::Edit18: return "Isar";
-    case Control::Edit37: return "Mantage";
-    case Control::Edit32: return "TTashvigi";
-    case Control::Edit45: return "Mahrum";
-    case Control::Edit38: return "Barjastegi";
-    case Control::E16: return "Koll";
-    default: return {};
+  for (const Component& row : kComponents) {
+    if (row.box == c && inMode(row, mokhasesMode)) return row.name;
   }
+  return {};
 }
 
 }  // namespace vestara::calc

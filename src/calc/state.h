@@ -89,11 +89,6 @@ struct State {
   void reset();
 };
 
-/// The 37 decree components in their canonical order, with their names.
-struct ComponentField {
-  const char* name;
-  double State::*field;
-};
-extern const std::array<ComponentField, 37> kComponents;
+// The components and their names: components.h.
 
 }  // namespace vestara::calc

@@ -1,8 +1,10 @@
 #include "trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "components.h"
 #include "text_forms.h"
 #include "trace_build.h"
 
@@ -11,12 +13,12 @@ namespace {
 
 using F = Figure;
 
-// Persian names of the fields: the results panel's and the report's
-// captions, the formula guide's terms, and for the converted inputs the
-// caption of the box they come from.
+// Persian names of the fields: for the converted inputs the caption of the
+// box they come from, for the components their one name (components.h), for
+// the intermediates of the formulas names of their own.
 std::vector<TracedField> makeFields() {
   auto box = [](Control c) { return captionWords(c); };
-  return {
+  std::vector<TracedField> fields = {
       // Inputs as the formulas read them.
       {"Z", &State::Z, box(Control::Edit11), F::Amount},
       {"HH", &State::HH, box(Control::Edit14), F::Amount},
@@ -33,45 +35,6 @@ std::vector<TracedField> makeFields() {
       {"DFMA", &State::DFMA, box(Control::Edit10), F::Number},
       {"Tatbig", &State::Tatbig, box(Control::Edit41), F::Amount},
       {"Tadil", &State::Tadil, box(Control::Edit40), F::Amount},
-
-      // The decree components.
-      {"Tarmim", &State::Tarmim, "ترمیم حقوق", F::Amount},
-      {"Mabna", &State::Mabna, "حقوق مبنا", F::Amount},
-      {"Sanavat", &State::Sanavat, "افزایش سنواتی", F::Amount},
-      {"Sanavat2", &State::Sanavat2, "افزایش سنواتی تشویقی", F::Amount},
-      {"San", &State::San, "افزایش سنواتی (نمایش داده شده)", F::Amount},
-      {"Tah2", &State::Tah2, "فوق العاده محرومیت 2", F::Amount},
-      {"M26", &State::M26, "ماده 26", F::Amount},
-      {"TTashvigi", &State::TTashvigi, "تفاوت ناشی از گروه های تشویقی", F::Amount},
-      {"Hogug", &State::Hogug, "حقوق", F::Amount},
-      {"Fsh", &State::Fsh, "فوق العاده شغل", F::Amount},
-      {"Barjastegi", &State::Barjastegi, "فوق العاده برجستگی", F::Amount},
-      {"Th", &State::Th, "تفاوت حداقل دریافتی", F::Amount},
-      {"JG", &State::JG, "سهم جذب قضایی", F::Amount},
-      {"TXX", &State::TXX, "تفاوت جزء 1", F::Amount},
-      {"TKK", &State::TKK, "تفاوت بند (ی)", F::Amount},
-      {"X1", &State::X1, "جذب جزء 1", F::Amount},
-      {"TK", &State::TK, "جذب بند (ی)", F::Amount},
-      {"Fj", &State::Fj, "فوق العاده جذب", F::Amount},
-      {"Fv", &State::Fv, "فوق العاده ویژه", F::Amount},
-      {"FMA", &State::FMA, "فوق العاده مخصوص", F::Amount},
-      {"Makh", &State::Makh, "فوق العاده خاص", F::Amount},
-      {"Mantage", &State::Mantage, "فوق العاده مناطق عملیاتی", F::Amount},
-      {"AboHava", &State::AboHava, "فوق العاده بدی آب و هوا", F::Amount},
-      {"Isar", &State::Isar, "فوق العاده ایثارگری", F::Amount},
-      {"Sakhti", &State::Sakhti, "فوق العاده سختی کار", F::Amount},
-      {"Nobat", &State::Nobat, "فوق العاده نوبت کاری", F::Amount},
-      {"Mahal", &State::Mahal, "فوق العاده محل خدمت", F::Amount},
-      {"Ashae", &State::Ashae, "فوق العاده كار با اشعه", F::Amount},
-      {"Mahrum", &State::Mahrum, "فوق العاده منطقه محروم", F::Amount},
-      {"FM", &State::FM, "فوق العاده محرومیت از تسهیلات", F::Amount},
-      {"Aele", &State::Aele, "كمك هزينه عائله مندي", F::Amount},
-      {"Olad", &State::Olad, "كمك هزينه اولاد", F::Amount},
-      {"Khas", &State::Khas, "مجموع فوق العاده های موضوع ماده (6)", F::Amount},
-      {"MTafavot", &State::MTafavot, "مبلغ مابه التفاوت", F::Amount},
-      {"Koll", &State::Koll, "جمع کل حکم", F::Amount},
-      {"MMT", &State::MMT, "تفاوت تطبیق جز 1", F::Amount},
-      {"Maskan", &State::Maskan, "حق مسکن", F::Amount},
 
       // The incentive-group difference: a chain on the lower group and one
       // on the employee's group. X ends as the shift-work ceiling and S as
@@ -92,6 +55,8 @@ std::vector<TracedField> makeFields() {
       {"S2", &State::S2, "ویژه گروه مستخدم", F::Amount},
       {"S1", &State::S1, "جمع گروه مستخدم", F::Amount},
   };
+  for (const Component& c : kComponents) fields.push_back({c.name, c.field, c.words, F::Amount});
+  return fields;
 }
 
 std::string_view opText(Op op) {
@@ -171,26 +136,15 @@ const TracedField* tracedField(std::string_view name) {
 
 const std::vector<ExplainedPart>& explainedParts() {
   static const std::vector<ExplainedPart> parts = [] {
-    constexpr std::string_view salary = "حقوق";
-    constexpr std::string_view job = "فوق العاده های شغل، جذب و ویژه";
-    constexpr std::string_view conditions = "فوق العاده های شرایط کار و محل خدمت";
-    constexpr std::string_view family = "کمک هزینه های عائله مندی و اولاد";
-    constexpr std::string_view fixed = "تفاوت ها، ماده 26 و ترمیم حقوق";
-    constexpr std::string_view total = "جمع حکم، تفاوت تطبیق و حق مسکن";
-    return std::vector<ExplainedPart>{
-        {"Mabna", salary},     {"San", salary},        {"Sanavat2", salary},
-        {"Hogug", salary},     {"Fsh", job},           {"Fj", job},
-        {"X1", job},           {"TK", job},            {"Th", job},
-        {"Fv", job},           {"Makh", job},          {"FMA", job},
-        {"TTashvigi", job},    {"Barjastegi", job},    {"Mantage", job},
-        {"FM", conditions},    {"Tah2", conditions},   {"AboHava", conditions},
-        {"Isar", conditions},  {"Mahrum", conditions}, {"Sakhti", conditions},
-        {"Nobat", conditions}, {"Mahal", conditions},  {"Ashae", conditions},
-        {"Aele", family},      {"Olad", family},       {"TXX", fixed},
-        {"TKK", fixed},        {"M26", fixed},         {"Tarmim", fixed},
-        {"Khas", total},       {"MTafavot", total},    {"Koll", total},
-        {"MMT", total},        {"Maskan", total},
-    };
+    std::vector<const Component*> listed;
+    for (const Component& c : kComponents) {
+      if (c.listed > 0) listed.push_back(&c);
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const Component* a, const Component* b) { return a->listed < b->listed; });
+    std::vector<ExplainedPart> out;
+    for (const Component* c : listed) out.push_back({c->name, groupWords(c->group)});
+    return out;
   }();
   return parts;
 }

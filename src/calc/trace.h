@@ -109,10 +109,11 @@ struct ExplainedPart {
   std::string_view part;   // a field name: "Fsh"
   std::string_view group;  // "حقوق", "فوق العاده های شغل، جذب و ویژه", ...
 };
-/// Every part a step may explain, grouped, and within a group in the order
-/// the report prints the components. Sanavat is shown under San (the
-/// increase the panel shows), JG under Fj, the incentive chains under
-/// TTashvigi and the shift-work ceiling under Nobat.
+/// Every part a step may explain, in the components' listed order
+/// (components.h): grouped, and within a group in the order the report
+/// prints the components. Sanavat is shown under San (the increase the
+/// panel shows), JG under Fj, the incentive chains under TTashvigi and the
+/// shift-work ceiling under Nobat.
 const std::vector<ExplainedPart>& explainedParts();
 /// The steps that explain `part`, in the order the pass took them.
 std::vector<const Step*> stepsOf(const Trace& trace, std::string_view part);

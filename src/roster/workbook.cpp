@@ -9,56 +9,16 @@
 
 #include "calc/convert.h"
 #include "files/safe_file.h"
-#include "calc/state.h"
+#include "calc/components.h"
 
 namespace vestara::roster {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 37> kCaptions = {
-    "ترمیم حقوق",                     // Tarmim
-    "حقوق مبنا",                      // Mabna
-    "افزایش سنواتی",                  // Sanavat
-    "افزایش سنواتی تشویقی",           // Sanavat2
-    "افزایش سنواتی نمایش داده شده",   // San
-    "فوق العاده محرومیت 2",           // Tah2
-    "ماده 26",                        // M26
-    "تفاوت ناشی از گروه های تشویقی",  // TTashvigi
-    "حقوق",                           // Hogug
-    "فوق العاده شغل",                 // Fsh
-    "فوق العاده برجستگی",             // Barjastegi
-    "تفاوت حداقل دریافتی",            // Th
-    "جذب قضایی",                      // JG
-    "تفاوت جزء 1",                    // TXX
-    "تفاوت بند (ی)",                  // TKK
-    "جذب جزء 1",                      // X1
-    "جذب بند (ی)",                    // TK
-    "فوق العاده جذب با سهم های تبصره 12",  // Fj
-    "فوق العاده ویژه",                // Fv
-    "فوق العاده مخصوص",               // FMA
-    "فوق العاده خاص",                 // Makh
-    "فوق العاده مناطق عملیاتی",       // Mantage
-    "فوق العاده بدی آب و هوا",        // AboHava
-    "فوق العاده ایثارگری",            // Isar
-    "فوق العاده سختی کار",            // Sakhti
-    "فوق العاده نوبت کاری",           // Nobat
-    "فوق العاده محل خدمت",            // Mahal
-    "فوق العاده کار با اشعه",         // Ashae
-    "فوق العاده منطقه محروم",         // Mahrum
-    "فوق العاده محرومیت از تسهیلات",  // FM
-    "حق عائله مندی",                  // Aele
-    "حق اولاد",                       // Olad
-    "جمع ماده 6",                     // Khas
-    "تفاوت حداقل حقوق موثر",          // MTafavot
-    "جمع حکم",                        // Koll
-    "تفاوت تطبیق جز 1",               // MMT
-    "حق مسکن",                        // Maskan
-};
-
 constexpr lxw_row_t kHeaderRow = 0;
 constexpr lxw_col_t kFirstComponent = 5;  // row, personnel number, name, status, message, then the components
-constexpr lxw_col_t kTotalColumn = kFirstComponent + 37;
+constexpr lxw_col_t kTotalColumn = kFirstComponent + calc::kComponentCount;
 
 }  // namespace
 
@@ -88,8 +48,6 @@ struct Workbook::Impl {
 
 Workbook::Workbook(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Workbook::~Workbook() = default;
-
-const std::array<std::string_view, 37>& componentCaptions() { return kCaptions; }
 
 bool isWorkbookPath(const fs::path& path) {
   std::string ext = path.extension().string();
@@ -149,9 +107,10 @@ std::unique_ptr<Workbook> Workbook::start(const fs::path& target, const std::opt
   worksheet_set_row(decrees, kHeaderRow, 45, nullptr);
   const char* const first[] = {"ردیف", "شماره پرسنلی", "نام و نام خانوادگی پرسنل", "وضعیت", "پیام"};
   for (lxw_col_t c = 0; c < kFirstComponent; ++c) worksheet_write_string(decrees, kHeaderRow, c, first[c], impl->header);
-  for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+  // Each component under its one Persian name.
+  for (std::size_t i = 0; i < calc::kComponents.size(); ++i) {
     worksheet_write_string(decrees, kHeaderRow, static_cast<lxw_col_t>(kFirstComponent + i),
-                           std::string(kCaptions[i]).c_str(), impl->header);
+                           std::string(calc::kComponents[i].words).c_str(), impl->header);
   }
   worksheet_write_string(decrees, kHeaderRow, kTotalColumn, "جمع کل حکم", impl->header);
 

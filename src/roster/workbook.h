@@ -40,10 +40,6 @@ class Workbook {
   std::unique_ptr<Impl> impl_;
 };
 
-/// The Persian caption of each of the 37 components, in `calc::kComponents`
-/// order, as the workbook's header shows it.
-const std::array<std::string_view, 37>& componentCaptions();
-
 /// Whether `path` names a workbook (ends in ".xlsx", any case).
 bool isWorkbookPath(const std::filesystem::path& path);
 

@@ -1,5 +1,5 @@
 // A decree as the records file keeps it: who and which year, every input as
-// the controls held it, the 37 components as exact doubles, the total text,
+// the controls held it, every component as an exact double, the total text,
 // and when, by which program version and with which fingerprint it was made.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/components.h"
 #include "calc/controls.h"
 #include "calc/pass.h"
 #include "calc/state.h"
@@ -38,7 +39,7 @@ std::string& inputText(InputTexts& inputs, calc::Control control);
 /// fund as its index, nothing chosen as an empty cell; everything else as is.
 std::string rosterCell(calc::Control control, const std::string& stored);
 
-inline constexpr std::size_t kComponentCount = 37;
+inline constexpr std::size_t kComponentCount = calc::kComponentCount;  // one per row of the table
 
 struct Decree {
   std::int64_t id = 0;                  // 0 until stored

@@ -16,6 +16,7 @@
 #include "roster/columns.h"
 #include "roster/roster.h"
 #include "files/base_data.h"
+#include "calc/components.h"
 #include "calc/window_rules.h"
 #include "../test_files.h"
 
@@ -74,11 +75,11 @@ TEST_F(BatchTest, ComputesEveryRowAndReportsTheFailedOnes) {
                                "حسین نوری,12,0,abc,0,5,50,100,0,0,0,0,0,0\r\n");
   EXPECT_EQ(status, kSomeRowsFailed);
   ASSERT_EQ(rows.size(), 3u);
-  ASSERT_EQ(rows[0].size(), 4u + 37u + 1u);
+  ASSERT_EQ(rows[0].size(), 4u + calc::kComponentCount + 1u);
   EXPECT_EQ(rows[0][0], "row");
   EXPECT_EQ(rows[0][4], "Tarmim");
-  EXPECT_EQ(rows[0][40], "Maskan");
-  EXPECT_EQ(rows[0][41], "E16");
+  EXPECT_EQ(rows[0][3 + calc::kComponentCount], "Maskan");
+  EXPECT_EQ(rows[0][4 + calc::kComponentCount], "E16");
 
   EXPECT_EQ(cell(1, "row"), "1");
   EXPECT_EQ(cell(1, "Edit1"), "علی رضایی");

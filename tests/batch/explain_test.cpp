@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/components.h"
 #include "../test_files.h"
 
 namespace vestara::batch {
@@ -23,7 +24,7 @@ assert lines[-1] == "", "the file does not end in a line break"
 objects = [json.loads(l) for l in lines[:-1]]
 results = list(csv.DictReader(open(sys.argv[2], encoding="utf-8", newline="")))
 components = [c for c in csv.reader(open(sys.argv[2], encoding="utf-8")).__next__()][4:-1]
-assert len(components) == 37, components
+assert components == sys.argv[3].split(","), components
 assert len(objects) == len(results), (len(objects), len(results))
 for o, r in zip(objects, results):
     assert set(o) >= {"row", "status", "fingerprint", "steps"}, o.keys()
@@ -68,7 +69,10 @@ TEST_F(ExplainProgram, WritesOneObjectPerRowThatTheResultsAgreeWith) {
                            " --base base.ini --out out.csv --explain explain.jsonl r.csv 2>err.txt");
   EXPECT_EQ(status, 1) << read(dir / "err.txt");
   ASSERT_TRUE(fs::exists(dir / "explain.jsonl"));
-  EXPECT_EQ(shell("python3 check.py explain.jsonl out.csv >checked.txt 2>&1"), 0) << read(dir / "checked.txt");
+  std::string names;  // the CSV's component columns: the table's, in its order
+  for (const calc::Component& c : calc::kComponents) names += (names.empty() ? "" : ",") + std::string(c.name);
+  EXPECT_EQ(shell("python3 check.py explain.jsonl out.csv " + names + " >checked.txt 2>&1"), 0)
+      << read(dir / "checked.txt");
   EXPECT_EQ(read(dir / "checked.txt"), "5\n");
 
   const std::string json = read(dir / "explain.jsonl");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "calc/components.h"
 #include "calc/results.h"
 #include "calc/trace.h"
 

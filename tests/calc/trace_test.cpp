@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "calc/components.h"
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/text_forms.h"
@@ -104,6 +105,9 @@ TEST(TraceTest, EveryStepReEvaluatesToTheValueThePassStored) {
     for (const Step& step : trace.steps()) {
       ASSERT_NE(tracedField(step.field), nullptr) << step.field;
       ASSERT_TRUE(parts.count(step.part)) << step.part << " is not shown";
+      if (const Component* c = component(step.field)) {
+        ASSERT_EQ(step.part, explainedIn(*c)) << step.field;  // as the table says
+      }
       ASSERT_EQ(bits(evaluate(step.operation)), bits(step.value))
           << "round " << round << ": " << stepText(step);
       last[step.field] = &step;
@@ -113,7 +117,7 @@ TEST(TraceTest, EveryStepReEvaluatesToTheValueThePassStored) {
       const double stored = traced.*tracedField(field)->member;
       ASSERT_EQ(bits(step->value), bits(stored)) << "round " << round << ": " << field;
     }
-    for (const ComponentField& c : kComponents) {
+    for (const Component& c : kComponents) {
       ASSERT_TRUE(last.count(c.name)) << c.name << " has no step";
     }
     for (const TracedField& f : tracedFields()) {

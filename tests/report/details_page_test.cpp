@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "calc/components.h"
 #include "calc/fingerprint.h"
 #include "report/details_page.h"
 #include "report/report_pdf.h"
@@ -96,6 +98,25 @@ TEST_F(DetailsPdf, FollowsTheDecreePageWithNameDateBaseDataWorkedLinesAndFingerp
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   }
   EXPECT_TRUE(text.contains(QString::fromStdString(fingerprint))) << fingerprint;
+}
+
+// Each part opens with its component's one name (components.h), in the
+// table's order and under its group, and its own worked lines name it the same.
+TEST_F(DetailsPdf, PartsAreHeadedByTheComponentTablesNames) {
+  std::vector<const calc::Component*> listed;
+  for (const calc::Component& c : calc::kComponents) {
+    if (c.listed > 0) listed.push_back(&c);
+  }
+  std::sort(listed.begin(), listed.end(), [](auto* a, auto* b) { return a->listed < b->listed; });
+  ASSERT_EQ(details.parts.size(), listed.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const calc::Component& c = *listed[i];
+    const DetailsPage::Part& part = details.parts[i];
+    const QString words = QString::fromUtf8(c.words);
+    EXPECT_TRUE(part.heading.startsWith(words + QStringLiteral(": "))) << c.name << " " << part.heading.toStdString();
+    EXPECT_EQ(part.group, QString::fromUtf8(calc::groupWords(c.group))) << c.name;
+    EXPECT_TRUE(part.lines.last().startsWith(words + QStringLiteral(" = "))) << part.lines.last().toStdString();
+  }
 }
 
 // The words of a text: runs of letters (with their marks), a zero-width

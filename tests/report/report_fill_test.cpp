@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "report/report_page.h"
+#include "calc/components.h"
 
 namespace vestara::report {
 namespace {
@@ -234,6 +235,34 @@ TEST(ReportFill, ValueForms) {
   EXPECT_EQ(amountRialText(0).toStdString(), "0 ریال");
   EXPECT_EQ(amountRialText(1234566.5).toStdString(), "1,234,567 ریال");
   EXPECT_EQ(plainText("\x01 x y \t\r\n").toStdString(), "x y");
+}
+
+// An amount the results panel does not show is named everywhere by its
+// caption on the report, without the trailing ":".
+TEST(ReportPage, ComponentsThePanelDoesNotShowAreNamedByTheReportsCaption) {
+  const ReportPage page;
+  auto captionOf = [&](const char* value) {
+    const QString name = QString::fromLatin1(value) + QStringLiteral(".caption");
+    for (const Label& l : page.labels()) {
+      if (l.name == name) return l.text;
+    }
+    return QStringLiteral("none");
+  };
+  const struct {
+    const char* component;
+    const char* value;  // its value label on the report
+  } shownOnlyThere[] = {
+      {"Tah2", "QRLabel118"}, {"M26", "QRLabel116"}, {"Aele", "QRLabel101"},
+      {"Olad", "QRLabel102"}, {"Khas", "QRLabel16"},
+  };
+  for (const auto& row : shownOnlyThere) {
+    const calc::Component* c = calc::component(row.component);
+    ASSERT_NE(c, nullptr) << row.component;
+    EXPECT_FALSE(c->box.has_value()) << row.component;
+    QString caption = captionOf(row.value).trimmed();
+    while (caption.endsWith(u':')) caption = caption.chopped(1).trimmed();
+    EXPECT_EQ(QString::fromUtf8(c->words), caption) << row.component;
+  }
 }
 
 TEST(ReportPage, BandsFillThePageBetweenTheMargins) {

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 
+#include "calc/components.h"
 #include "calc/controls.h"
 #include "../window_session.h"
 
@@ -36,6 +38,24 @@ bool beside(const QWidget* caption, const QWidget* control) {
   const bool above = c.bottom() <= w.top() + 2 && w.top() - c.bottom() < 12 &&
                      c.left() < w.right() && w.left() < c.right();
   return (sameRow && toTheRight) || above;
+}
+
+// A caption as a name: without the blanks around it and the trailing ":".
+QString asName(QString caption) {
+  caption = caption.trimmed();
+  while (caption.endsWith(u':')) caption = caption.chopped(1).trimmed();
+  return caption;
+}
+
+// The text of the visible label beside `control`; empty when there is none.
+QString captionBeside(const QWidget* window, const QWidget* control) {
+  for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other != control && other->isVisibleTo(window) && qobject_cast<QLabel*>(other) &&
+        beside(other, control)) {
+      return shownText(other);
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -111,6 +131,34 @@ class ControlTableTest : public QObject, WindowSession {
         auto* edit = qobject_cast<QLineEdit*>(widget);
         QCOMPARE(edit ? edit->text() : shownText(widget), text(row.opening));
       }
+    }
+  }
+
+  // The one Persian name of a component the panel shows is the caption the
+  // clerk reads beside its box (in the allowance mode that shows it): the
+  // worked lines opened from the box carry the same words.
+  void everyShownComponentIsNamedAsThePanelCaptionsIt() {
+    using vestara::calc::InMode;
+    TFMain& w = open();
+    auto* makhsus = w.findChild<QRadioButton*>(QStringLiteral("RadioButton2"));
+    QVERIFY(makhsus);
+    QSet<QString> compared;
+    for (InMode mode : {InMode::Khas, InMode::Makhsus}) {
+      if (mode == InMode::Makhsus) makhsus->click();
+      QCOMPARE(makhsus->isChecked(), mode == InMode::Makhsus);
+      for (const vestara::calc::Component& c : vestara::calc::kComponents) {
+        if (!c.box || (c.mode != InMode::Either && c.mode != mode)) continue;
+        const QString name = text(vestara::calc::controlName(*c.box));
+        QWidget* box = w.findChild<QWidget*>(name);
+        QVERIFY2(box, qPrintable(name));
+        const QString caption = captionBeside(&w, box);
+        QVERIFY2(!caption.isEmpty(), qPrintable(name + QStringLiteral(": no caption beside it")));
+        QCOMPARE(text(c.words), asName(caption));
+        compared.insert(QString::fromLatin1(c.name));
+      }
+    }
+    for (const vestara::calc::Component& c : vestara::calc::kComponents) {
+      QCOMPARE(compared.contains(QString::fromLatin1(c.name)), c.box.has_value());
     }
   }
 };

@@ -139,7 +139,7 @@ class ControlTableTest : public QObject, WindowSession {
   // worked lines opened from the box carry the same words.
   void everyShownComponentIsNamedAsThePanelCaptionsIt() {
     using vestara::calc::InMode;
-    TFMain& w = open();
+    MainWindow& w = open();
     auto* makhsus = w.findChild<QRadioButton*>(QStringLiteral("RadioButton2"));
     QVERIFY(makhsus);
     QSet<QString> compared;

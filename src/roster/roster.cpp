@@ -10,6 +10,7 @@
 #include "roster/cells.h"
 #include "roster/columns.h"
 #include "files/decode.h"
+#include "files/text.h"
 
 namespace vestara::roster {
 

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t records = 0;
     std::size_t columns = 42;
     bool anyError = false;
-    const auto failure = readCsv(results, [&](std::vector<std::string>& cells,
-                                                 const std::optional<std::string>&) -> std::optional<RosterError> {
+    const vestara::Status read = readCsv(results, [&](std::vector<std::string>& cells,
+                                                      const std::optional<std::string>&) -> vestara::Status {
       if (records == 0 && cells.size() > 1 && cells[1] == kPersonnelNoColumn) columns = 43;
       require(cells.size() == columns, "a result row without the header's columns");
       if (records > 0) {
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         anyError = anyError || status == "error";
       }
       ++records;
-      return std::nullopt;
+      return vestara::Status::success();
     });
     std::fclose(results);
-    require(!failure, "the results are not valid CSV");
+    require(read.ok(), "the results are not valid CSV");
     require(records >= 1, "no header in the results");
     require(anyError == (status == kSomeRowsFailed), "exit status and row statuses disagree");
   }

@@ -86,29 +86,36 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
   std::optional<std::string> hookStop;
   std::unordered_set<std::string> numbersSeen;
 
-  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells,
-                                           const std::optional<std::string>& problem) -> std::optional<RosterError> {
+  // A row's hook may stop the run: its reason is the run's.
+  auto hookStatus = [&]() -> vestara::Status {
+    if (hookStop) return fail(*hookStop);
+    return vestara::Status::success();
+  };
+  const vestara::Status read = readCsv(roster, [&](std::vector<std::string>& cells,
+                                          const std::optional<std::string>& problem) -> vestara::Status {
     if (!columns) {
-      if (problem) return RosterError{"the header: " + *problem};
-      RosterError error;
-      columns = RosterColumns::fromHeader(cells, error);
-      if (!columns) return error;
+      if (problem) return fail("the header: " + *problem);
+      Result<RosterColumns> header = RosterColumns::fromHeader(cells);
+      if (!header) return header;
+      columns = std::move(*header);
       if (needPersonnelNo && !columns->hasPersonnelNo()) {
-        return RosterError{"the roster has no " + std::string(kPersonnelNoColumn) + " column"};
+        return fail("the roster has no " + std::string(kPersonnelNoColumn) + " column");
       }
       if (bom) writer.raw("\xEF\xBB\xBF");
       writeHeader(writer, columns->hasPersonnelNo());
-      return std::nullopt;
+      return vestara::Status::success();
     }
     // A spreadsheet's empty rows (bare separators) are no employees.
     if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
-      return std::nullopt;
+      return vestara::Status::success();
     }
     const std::string row = std::to_string(++rowNumber);
     const std::string number = columns->personnelNo(cells);
     const std::string* numberCell = columns->hasPersonnelNo() ? &number : nullptr;
     calc::PlainControls controls = opened;
-    auto bad = columns->apply(cells, controls);
+    // Why the row is an error; none while it is not.
+    std::optional<std::string> bad;
+    if (const vestara::Status applied = columns->apply(cells, controls); !applied) bad = applied.reason();
     if (problem) bad = columns->problemMessage(*problem);
     if (!bad && columns->hasPersonnelNo()) {
       if (number.empty()) {
@@ -123,7 +130,7 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       if (onRow) {
         hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad, nullptr});
       }
-      return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
+      return hookStatus();
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
@@ -141,15 +148,15 @@ int runStreams(std::FILE* roster, std::FILE* out, const std::optional<calc::Base
       hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message,
                         traced && outcome.ok() ? &trace : nullptr});
     }
-    return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
+    return hookStatus();
   }, ReadOptions{encoding});
 
   if (hookStop) {
     reason = *hookStop;
     return kCannotRun;
   }
-  if (failure) {
-    reason = "roster: " + failure->reason;
+  if (!read) {
+    reason = "roster: " + read.reason();
     return kCannotRun;
   }
   if (!columns) {
@@ -208,20 +215,20 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
   RowHook onRow = options.onRow;
   std::optional<ExplainFile> explain;
   if (options.explain) {
-    if (auto failure = explain.emplace().open(*options.explain)) {
-      reason = *failure;
+    if (const vestara::Status opened = explain.emplace().open(*options.explain); !opened) {
+      reason = opened.reason();
       return kCannotRun;
     }
     onRow = [&explain, inner = options.onRow](const RowOutcome& row) -> std::optional<std::string> {
-      if (auto failure = explain->add(row, row.message)) return failure;
+      if (const vestara::Status added = explain->add(row, row.message); !added) return added.reason();
       return inner ? inner(row) : std::nullopt;
     };
   }
   const bool traced = options.traced || options.explain.has_value();
   auto finishExplain = [&](int status) {
     if (status == kCannotRun || !explain) return status;
-    if (auto failure = explain->commit()) {
-      reason = *failure;
+    if (const vestara::Status committed = explain->commit(); !committed) {
+      reason = committed.reason();
       return int{kCannotRun};
     }
     return status;
@@ -234,21 +241,24 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
   }
 
   if (isWorkbookPath(*options.out)) {
-    auto book = Workbook::start(*options.out, base, reason);
-    if (!book) {
-      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + reason;
+    Result<std::unique_ptr<Workbook>> started = Workbook::start(*options.out, base);
+    if (!started) {
+      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + started.reason();
       return kCannotRun;
     }
+    const std::unique_ptr<Workbook> book = std::move(*started);
     const RowHook toBook = [&](const RowOutcome& row) -> std::optional<std::string> {
-      if (auto failure = book->add(row)) return "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+      if (const vestara::Status added = book->add(row); !added) {
+        return "cannot write " + quotedForMessage(options.out->string()) + ": " + added.reason();
+      }
       return onRow ? onRow(row) : std::nullopt;
     };
     const int status =
         finishExplain(runStreams(roster, nullptr, base, reason, toBook, options.encoding, false,
                                  options.needPersonnelNo, traced));
     if (status == kCannotRun) return status;  // the workbook's folder goes with it
-    if (auto failure = book->commit()) {
-      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+    if (const vestara::Status committed = book->commit(); !committed) {
+      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + committed.reason();
       return kCannotRun;
     }
     return status;
@@ -257,8 +267,8 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
   // The results appear under their name only once they are complete; a
   // device or a FIFO named as the results file is written, never replaced.
   files::SafeFileWriter writer;
-  if (auto failure = writer.open(*options.out)) {
-    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + *failure;
+  if (const vestara::Status opened = writer.open(*options.out); !opened) {
+    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + opened.reason();
     return kCannotRun;
   }
   const int fd = ::dup(writer.fd());
@@ -276,8 +286,8 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
   }
   status = finishExplain(status);
   if (status == kCannotRun) return status;  // the writers remove what they wrote
-  if (auto failure = writer.commit()) {
-    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+  if (const vestara::Status committed = writer.commit(); !committed) {
+    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + committed.reason();
     return kCannotRun;
   }
   return status;

@@ -92,8 +92,8 @@ int exportYear(Records& records, int year, const fs::path& out, std::string& rea
     reason = "out of memory";
     return kCannotRun;
   }
-  if (auto failure = files::writeFileSafely(out, *text)) {
-    reason = "cannot write " + quotedForMessage(out.string()) + ": " + *failure;
+  if (const vestara::Status written = files::writeFileSafely(out, *text); !written) {
+    reason = "cannot write " + quotedForMessage(out.string()) + ": " + written.reason();
     return kCannotRun;
   }
   return kAllOk;

@@ -126,18 +126,18 @@ LoadResult loadBaseDataFile(const std::filesystem::path& path) {
   return result;
 }
 
-std::optional<std::string> saveBaseDataFile(const std::filesystem::path& path, const BaseDataLines& lines,
-                                            Encoding encoding, WriteFunction write) {
+Status saveBaseDataFile(const std::filesystem::path& path, const BaseDataLines& lines, Encoding encoding,
+                        WriteFunction write) {
   // A link named info.ini keeps pointing where it pointed: its target is
   // replaced. Anything but a regular file there is refused, as the load
   // refuses it.
   SafeFileOptions options;
   options.writeOtherFilesInPlace = false;
   options.write = write;
-  if (auto reason = writeFileSafely(path, encodeBaseData(lines, encoding), options)) {
-    return failure("Cannot create file", path, *reason);
+  if (Status written = writeFileSafely(path, encodeBaseData(lines, encoding), options); !written) {
+    return fail(failure("Cannot create file", path, written.reason()));
   }
-  return std::nullopt;
+  return Status::success();
 }
 
 LoadResult BaseDataStore::load(const std::filesystem::path& path) {
@@ -151,8 +151,8 @@ LoadResult BaseDataStore::load(const std::filesystem::path& path) {
   return result;
 }
 
-std::optional<std::string> BaseDataStore::save(const std::filesystem::path& path,
-                                               const BaseDataLines& lines, WriteFunction write) {
+Status BaseDataStore::save(const std::filesystem::path& path, const BaseDataLines& lines,
+                          WriteFunction write) {
   lines_.assign(lines.begin(), lines.end());
   return saveBaseDataFile(path, lines, encoding_, write);
 }

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t records = 0;
     std::size_t columns = 42;
     bool anyError = false;
-    const auto failure = readCsv(results, [&](std::vector<std::string>& cells,
-                                                 const std::optional<std::string>&) -> std::optional<RosterError> {
-      if (records == 0 && cells.size() > 1 && cells[1] == kPersonnelNoColumn) columns = 43;
+    const vestara::Status read = vestara::roster::readCsv(
+        results, [&](std::vector<std::string>& cells, const std::optional<std::string>&) -> vestara::Status {
+      if (records == 0 && cells.size() > 1 && cells[1] == vestara::roster::kPersonnelNoColumn) columns = 43;
       require(cells.size() == columns, "a result row without the header's columns");
       if (records > 0) {
         const std::string& status = cells[columns - 40];
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         anyError = anyError || status == "error";
       }
       ++records;
-      return std::nullopt;
+      return vestara::Status::success();
     });
     std::fclose(results);
-    require(!failure, "the results are not valid CSV");
+    require(read.ok(), "the results are not valid CSV");
     require(records >= 1, "no header in the results");
     require(anyError == (status == kSomeRowsFailed), "exit status and row statuses disagree");
   }

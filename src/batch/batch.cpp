@@ -158,20 +158,20 @@ int runSource(const Options& options, const RowSource& source, const std::option
   RowHook onRow = options.onRow;
   std::optional<ExplainFile> explain;
   if (options.explain) {
-    if (auto failure = explain.emplace().open(*options.explain)) {
-      reason = *failure;
+    if (const vestara::Status opened = explain.emplace().open(*options.explain); !opened) {
+      reason = opened.reason();
       return kCannotRun;
     }
     onRow = [&explain, inner = options.onRow](const RowOutcome& row) -> std::optional<std::string> {
-      if (auto failure = explain->add(row, row.message)) return failure;
+      if (const vestara::Status added = explain->add(row, row.message); !added) return added.reason();
       return inner ? inner(row) : std::nullopt;
     };
   }
   const bool traced = options.traced || options.explain.has_value();
   auto finishExplain = [&](int status) {
     if (status == kCannotRun || !explain) return status;
-    if (auto failure = explain->commit()) {
-      reason = *failure;
+    if (const vestara::Status committed = explain->commit(); !committed) {
+      reason = committed.reason();
       return int{kCannotRun};
     }
     return status;
@@ -183,20 +183,23 @@ int runSource(const Options& options, const RowSource& source, const std::option
   }
 
   if (isWorkbookPath(*options.out)) {
-    auto book = Workbook::start(*options.out, base, reason);
-    if (!book) {
-      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + reason;
+    Result<std::unique_ptr<Workbook>> started = Workbook::start(*options.out, base);
+    if (!started) {
+      reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + started.reason();
       return kCannotRun;
     }
+    const std::unique_ptr<Workbook> book = std::move(*started);
     const RowHook toBook = [&](const RowOutcome& row) -> std::optional<std::string> {
-      if (auto failure = book->add(row)) return "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+      if (const vestara::Status added = book->add(row); !added) {
+        return "cannot write " + quotedForMessage(options.out->string()) + ": " + added.reason();
+      }
       return onRow ? onRow(row) : std::nullopt;
     };
     const int status =
         finishExplain(writeResults(source, nullptr, reason, toBook, false, traced));
     if (status == kCannotRun) return status;  // the workbook's folder goes with it
-    if (auto failure = book->commit()) {
-      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+    if (const vestara::Status committed = book->commit(); !committed) {
+      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + committed.reason();
       return kCannotRun;
     }
     return status;
@@ -205,8 +208,8 @@ int runSource(const Options& options, const RowSource& source, const std::option
   // The results appear under their name only once they are complete; a
   // device or a FIFO named as the results file is written, never replaced.
   files::SafeFileWriter writer;
-  if (auto failure = writer.open(*options.out)) {
-    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + *failure;
+  if (const vestara::Status opened = writer.open(*options.out); !opened) {
+    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + opened.reason();
     return kCannotRun;
   }
   const int fd = ::dup(writer.fd());
@@ -223,8 +226,8 @@ int runSource(const Options& options, const RowSource& source, const std::option
   }
   status = finishExplain(status);
   if (status == kCannotRun) return status;  // the writers remove what they wrote
-  if (auto failure = writer.commit()) {
-    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + *failure;
+  if (const vestara::Status committed = writer.commit(); !committed) {
+    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + committed.reason();
     return kCannotRun;
   }
   return status;

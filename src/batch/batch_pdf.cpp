@@ -261,10 +261,11 @@ std::size_t countRosterRows(const std::filesystem::path& roster) {
   std::FILE* in = std::fopen(roster.c_str(), "rb");
   if (!in) return 0;
   std::size_t records = 0;
-  roster::readCsv(in, [&](std::vector<std::string>&,
-                         const std::optional<std::string>&) -> std::optional<roster::RosterError> {
+  // A roster that fails part way counts the records before the failure;
+  // the run itself reports the failure.
+  (void)roster::readCsv(in, [&](std::vector<std::string>&, const std::optional<std::string>&) -> Status {
     ++records;
-    return std::nullopt;
+    return Status::success();
   });
   std::fclose(in);
   return records ? records - 1 : 0;

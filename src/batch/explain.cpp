@@ -85,20 +85,22 @@ std::string explainLine(const RowOutcome& row, const std::string& message) {
   return out;
 }
 
-std::optional<std::string> ExplainFile::open(const std::filesystem::path& path) {
+vestara::Status ExplainFile::open(const std::filesystem::path& path) {
   path_ = path;
-  if (auto failed = writer_.open(path)) return withPath(path_, *failed);
-  return std::nullopt;
+  if (vestara::Status opened = writer_.open(path); !opened) return fail(withPath(path_, opened.reason()));
+  return vestara::Status::success();
 }
 
-std::optional<std::string> ExplainFile::add(const RowOutcome& row, const std::string& message) {
-  if (auto failed = writer_.write(explainLine(row, message) + "\n")) return withPath(path_, *failed);
-  return std::nullopt;
+vestara::Status ExplainFile::add(const RowOutcome& row, const std::string& message) {
+  if (vestara::Status written = writer_.write(explainLine(row, message) + "\n"); !written) {
+    return fail(withPath(path_, written.reason()));
+  }
+  return vestara::Status::success();
 }
 
-std::optional<std::string> ExplainFile::commit() {
-  if (auto failed = writer_.commit()) return withPath(path_, *failed);
-  return std::nullopt;
+vestara::Status ExplainFile::commit() {
+  if (vestara::Status committed = writer_.commit(); !committed) return fail(withPath(path_, committed.reason()));
+  return vestara::Status::success();
 }
 
 }  // namespace vestara::batch

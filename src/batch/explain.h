@@ -25,12 +25,12 @@ std::string explainLine(const RowOutcome& row, const std::string& message);
 /// completes (a device or FIFO is written as the rows come).
 class ExplainFile {
  public:
-  /// Starts the file; returns the reason when it cannot be created.
-  std::optional<std::string> open(const std::filesystem::path& path);
-  /// Writes one row; returns the reason when the write failed.
-  std::optional<std::string> add(const RowOutcome& row, const std::string& message);
+  /// Starts the file; fails when it cannot be created.
+  vestara::Status open(const std::filesystem::path& path);
+  /// Writes one row.
+  vestara::Status add(const RowOutcome& row, const std::string& message);
   /// Makes the file whole under its name.
-  std::optional<std::string> commit();
+  vestara::Status commit();
 
  private:
   files::SafeFileWriter writer_;

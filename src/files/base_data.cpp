@@ -6,112 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/text.h"
+
 namespace vestara::files {
 namespace {
 
 // A base-data file holds seven short numbers; anything this large is not
 // one, and reading it whole would only stall the window.
 constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  out.reserve(bytes.size());
-  auto unit = [&](std::size_t i) -> char16_t {
-    const auto a = static_cast<unsigned char>(bytes[i]);
-    const auto b = static_cast<unsigned char>(bytes[i + 1]);
-    return static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
-  };
-  const std::size_t units = bytes.size() / 2;
-  for (std::size_t u = 0; u < units; ++u) {
-    const char16_t w = unit(2 * u);
-    if (w >= 0xD800 && w <= 0xDBFF && u + 1 < units) {
-      const char16_t w2 = unit(2 * (u + 1));
-      if (w2 >= 0xDC00 && w2 <= 0xDFFF) {
-        appendUtf8(out, 0x10000 + ((char32_t{w} - 0xD800) << 10) + (char32_t{w2} - 0xDC00));
-        ++u;
-        continue;
-      }
-    }
-    appendUtf8(out, (w >= 0xD800 && w <= 0xDFFF) ? kReplacement : char32_t{w});
-  }
-  if (bytes.size() % 2 != 0) appendUtf8(out, kReplacement);  // a dangling half unit
-  return out;
-}
-
-// Decodes one UTF-8 sequence at `i`; an invalid one yields U+FFFD for one byte.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  auto cont = [&](std::size_t k) {
-    return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-  };
-  auto byte = [&](std::size_t k) { return char32_t{static_cast<unsigned char>(s[i + k])} & 0x3F; };
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) {
-    const char32_t cp = (char32_t{b0} & 0x1F) << 6 | byte(1);
-    i += 2;
-    return cp;
-  }
-  if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
-    const char32_t cp = (char32_t{b0} & 0x0F) << 12 | byte(1) << 6 | byte(2);
-    if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-      i += 3;
-      return cp;
-    }
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-    const char32_t cp = (char32_t{b0} & 0x07) << 18 | byte(1) << 12 | byte(2) << 6 | byte(3);
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-      i += 4;
-      return cp;
-    }
-  }
-  ++i;
-  return kReplacement;
-}
-
-std::string utf8ToUtf16(std::string_view text, bool bigEndian) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  auto put = [&](char16_t w) {
-    const char hi = static_cast<char>(w >> 8);
-    const char lo = static_cast<char>(w & 0xFF);
-    out.push_back(bigEndian ? hi : lo);
-    out.push_back(bigEndian ? lo : hi);
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t cp = nextCodePoint(text, i);
-    if (cp >= 0x10000) {
-      put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      put(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
 
 std::string systemReason(int error) { return std::strerror(error); }
 
@@ -130,11 +32,11 @@ DecodedFile decodeBaseData(std::string_view bytes) {
     text.remove_prefix(3);
   } else if (bytes.substr(0, 2) == "\xFF\xFE") {
     out.encoding = Encoding::Utf16LE;
-    converted = utf16ToUtf8(bytes.substr(2), false);
+    converted = utf16ToUtf8(bytes.substr(2), Endian::Little);
     text = converted;
   } else if (bytes.substr(0, 2) == "\xFE\xFF") {
     out.encoding = Encoding::Utf16BE;
-    converted = utf16ToUtf8(bytes.substr(2), true);
+    converted = utf16ToUtf8(bytes.substr(2), Endian::Big);
     text = converted;
   }
 
@@ -160,8 +62,8 @@ std::string encodeBaseData(const BaseDataLines& lines, Encoding encoding) {
   switch (encoding) {
     case Encoding::Plain: return text;
     case Encoding::Utf8Bom: out = "\xEF\xBB\xBF"; out.append(text); break;
-    case Encoding::Utf16LE: out = "\xFF\xFE"; out.append(utf8ToUtf16(text, false)); break;
-    case Encoding::Utf16BE: out = "\xFE\xFF"; out.append(utf8ToUtf16(text, true)); break;
+    case Encoding::Utf16LE: out = "\xFF\xFE"; out.append(utf8ToUtf16(text, Endian::Little)); break;
+    case Encoding::Utf16BE: out = "\xFE\xFF"; out.append(utf8ToUtf16(text, Endian::Big)); break;
   }
   return out;
 }
@@ -224,18 +126,18 @@ LoadResult loadBaseDataFile(const std::filesystem::path& path) {
   return result;
 }
 
-std::optional<std::string> saveBaseDataFile(const std::filesystem::path& path, const BaseDataLines& lines,
-                                            Encoding encoding, WriteFunction write) {
+Status saveBaseDataFile(const std::filesystem::path& path, const BaseDataLines& lines, Encoding encoding,
+                        WriteFunction write) {
   // A link named info.ini keeps pointing where it pointed: its target is
   // replaced. Anything but a regular file there is refused, as the load
   // refuses it.
   SafeFileOptions options;
   options.writeOtherFilesInPlace = false;
   options.write = write;
-  if (auto reason = writeFileSafely(path, encodeBaseData(lines, encoding), options)) {
-    return failure("Cannot create file", path, *reason);
+  if (Status written = writeFileSafely(path, encodeBaseData(lines, encoding), options); !written) {
+    return fail(failure("Cannot create file", path, written.reason()));
   }
-  return std::nullopt;
+  return Status::success();
 }
 
 LoadResult BaseDataStore::load(const std::filesystem::path& path) {
@@ -249,8 +151,8 @@ LoadResult BaseDataStore::load(const std::filesystem::path& path) {
   return result;
 }
 
-std::optional<std::string> BaseDataStore::save(const std::filesystem::path& path,
-                                               const BaseDataLines& lines, WriteFunction write) {
+Status BaseDataStore::save(const std::filesystem::path& path, const BaseDataLines& lines,
+                          WriteFunction write) {
   lines_.assign(lines.begin(), lines.end());
   return saveBaseDataFile(path, lines, encoding_, write);
 }

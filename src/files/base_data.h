@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/controls.h"
+#include "files/result.h"
 #include "files/safe_file.h"
 
 namespace vestara::files {
@@ -53,20 +54,17 @@ std::filesystem::path baseDataPath();
 LoadResult loadBaseDataFile(const std::filesystem::path& path);
 
 /// Replaces the file at `path` with `lines` (`write`: see SafeFileOptions).
-/// Returns the reason on failure, in which case the previous file is left
-/// byte for byte as it was; a file there that is not a regular one, a FIFO
-/// or a device, is refused.
-std::optional<std::string> saveBaseDataFile(const std::filesystem::path& path,
-                                            const BaseDataLines& lines, Encoding encoding,
-                                            WriteFunction write = nullptr);
+/// On a failure the previous file is left byte for byte as it was; a file
+/// there that is not a regular one, a FIFO or a device, is refused.
+Status saveBaseDataFile(const std::filesystem::path& path, const BaseDataLines& lines, Encoding encoding,
+                        WriteFunction write = nullptr);
 
 /// The lines last read and the encoding the load found, kept for the save of
 /// the same run (a file not read in this run is saved without a mark).
 class BaseDataStore {
  public:
   LoadResult load(const std::filesystem::path& path);
-  std::optional<std::string> save(const std::filesystem::path& path, const BaseDataLines& lines,
-                                  WriteFunction write = nullptr);
+  Status save(const std::filesystem::path& path, const BaseDataLines& lines, WriteFunction write = nullptr);
 
   const std::vector<std::string>& lines() const { return lines_; }
   Encoding encoding() const { return encoding_; }

@@ -6,6 +6,8 @@
 #include <iconv.h>
 #include <sys/stat.h>
 
+#include "files/text.h"
+
 namespace vestara::files {
 namespace {
 
@@ -23,50 +25,19 @@ bool isUtf8Name(std::string name) {
 // Whether `s` is valid UTF-8 where it ends: an incomplete character at its
 // end is left in `tail` for the next piece unless `last`.
 bool validPiece(std::string_view s, std::string& tail, bool last) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const std::size_t len = utf8Length(s, i);
-    if (len == 0) {
-      if (!last && s.size() - i < 4) {
-        tail.assign(s.substr(i));
-        return true;
-      }
-      return false;
-    }
-    i += len;
+  const std::size_t valid = validUtf8Prefix(s);
+  if (valid == s.size()) {
+    tail.clear();
+    return true;
   }
-  tail.clear();
-  return true;
+  if (!last && s.size() - valid < 4) {
+    tail.assign(s.substr(valid));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
-
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return 1;
-  std::size_t len;
-  char32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-  else return 0;
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-    return 0;
-  }
-  return len;
-}
-
-bool validUtf8(std::string_view s) {
-  std::string tail;
-  return validPiece(s, tail, true);
-}
 
 TextDecoder::TextDecoder(std::FILE* in, std::string encoding) : in_(in), encoding_(std::move(encoding)) {}
 

@@ -13,11 +13,6 @@
 
 namespace vestara::files {
 
-/// The length of the well-formed UTF-8 character at `i` of `s`, or 0 when the
-/// bytes there are not one (cut short, overlong forms and surrogates included).
-std::size_t utf8Length(std::string_view s, std::size_t i);
-bool validUtf8(std::string_view s);
-
 class TextDecoder {
  public:
   /// `encoding`: an iconv name; empty: read from the file.

@@ -96,42 +96,42 @@ void SafeFileWriter::discard() {
   inPlace_ = false;
 }
 
-std::optional<std::string> SafeFileWriter::open(const fs::path& path) {
+Status SafeFileWriter::open(const fs::path& path) {
   discard();
   struct stat st {};
   fs::path target = path;
   bool exists = false;
   if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return systemReason(EISDIR);
+    if (S_ISDIR(st.st_mode)) return fail(systemReason(EISDIR));
     if (!S_ISREG(st.st_mode)) {
       // Replacing a device or a FIFO would destroy it (the system's
       // /dev/null, for one): its reader gets the bytes instead. The open
       // follows links as they stand, /dev/stdout's included.
-      if (!options_.writeOtherFilesInPlace) return std::string("Not a regular file");
+      if (!options_.writeOtherFilesInPlace) return fail("Not a regular file");
       const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (fd < 0) return systemReason(errno);
+      if (fd < 0) return fail(systemReason(errno));
       struct stat opened {};
       if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode)) {
         ::close(fd);
-        return std::string(kChanged);
+        return fail(kChanged);
       }
       fd_ = fd;
       inPlace_ = true;
       target_ = path;
-      return std::nullopt;
+      return Status::success();
     }
     // A regular file, perhaps behind links: the file they lead to is replaced.
     std::error_code ec;
     target = fs::canonical(path, ec);
-    if (ec) return ec.message();
+    if (ec) return fail(ec.message());
     struct stat real {};
-    if (::lstat(target.c_str(), &real) != 0) return systemReason(errno);
+    if (::lstat(target.c_str(), &real) != 0) return fail(systemReason(errno));
     if (!S_ISREG(real.st_mode) || real.st_dev != st.st_dev || real.st_ino != st.st_ino) {
-      return std::string(kChanged);
+      return fail(kChanged);
     }
     // The rename needs only the folder's permission; a file the user could
     // not overwrite must stay refused.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return systemReason(errno);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return fail(systemReason(errno));
     exists = true;
   } else if (errno == ENOENT) {
     // Nothing there, or a link that leads nowhere: the link keeps pointing
@@ -140,17 +140,17 @@ std::optional<std::string> SafeFileWriter::open(const fs::path& path) {
       struct stat entry {};
       if (::lstat(target.c_str(), &entry) != 0) {
         if (errno == ENOENT) break;
-        return systemReason(errno);
+        return fail(systemReason(errno));
       }
-      if (!S_ISLNK(entry.st_mode)) return std::string(kChanged);  // appeared meanwhile
-      if (hops == kMaxLinks) return systemReason(ELOOP);
+      if (!S_ISLNK(entry.st_mode)) return fail(kChanged);  // appeared meanwhile
+      if (hops == kMaxLinks) return fail(systemReason(ELOOP));
       int error = 0;
       const auto next = readLink(target, error);
-      if (!next) return systemReason(error);
+      if (!next) return fail(systemReason(error));
       target = *next;
     }
   } else {
-    return systemReason(errno);
+    return fail(systemReason(errno));
   }
 
   const fs::path dir = folderOf(target);
@@ -162,7 +162,7 @@ std::optional<std::string> SafeFileWriter::open(const fs::path& path) {
     const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return systemReason(errno);
+      return fail(systemReason(errno));
     }
     fd_ = fd;
     temp_ = temp;
@@ -177,36 +177,36 @@ std::optional<std::string> SafeFileWriter::open(const fs::path& path) {
       if (::fchmod(fd, st.st_mode & 0777) != 0) {
         const int error = errno;
         discard();
-        return systemReason(error);
+        return fail(systemReason(error));
       }
     }
-    return std::nullopt;
+    return Status::success();
   }
-  return systemReason(EEXIST);
+  return fail(systemReason(EEXIST));
 }
 
-std::optional<std::string> SafeFileWriter::write(std::string_view bytes) {
-  if (fd_ < 0) return systemReason(EBADF);
+Status SafeFileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) return fail(systemReason(EBADF));
   while (!bytes.empty()) {
     const ssize_t n = options_.write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return systemReason(errno);
+      return fail(systemReason(errno));
     }
-    if (n == 0) return systemReason(ENOSPC);
+    if (n == 0) return fail(systemReason(ENOSPC));
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return std::nullopt;
+  return Status::success();
 }
 
-std::optional<std::string> SafeFileWriter::commit() {
-  if (fd_ < 0) return systemReason(EBADF);
+Status SafeFileWriter::commit() {
+  if (fd_ < 0) return fail(systemReason(EBADF));
   const int fd = fd_;
   fd_ = -1;
   if (inPlace_) {
     inPlace_ = false;
-    if (::close(fd) != 0) return systemReason(errno);
-    return std::nullopt;
+    if (::close(fd) != 0) return fail(systemReason(errno));
+    return Status::success();
   }
   int error = 0;
   if (::fsync(fd) != 0) error = errno;
@@ -214,22 +214,21 @@ std::optional<std::string> SafeFileWriter::commit() {
   if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
     discard();
-    return systemReason(error);
+    return fail(systemReason(error));
   }
   temp_.clear();
   syncFolder(folderOf(target_));
-  return std::nullopt;
+  return Status::success();
 }
 
-std::optional<std::string> writeFileSafely(const fs::path& path, std::string_view bytes,
-                                           const SafeFileOptions& options) {
+Status writeFileSafely(const fs::path& path, std::string_view bytes, const SafeFileOptions& options) {
   SafeFileWriter writer(options);
-  if (auto failure = writer.open(path)) return failure;
-  if (auto failure = writer.write(bytes)) return failure;
+  if (Status opened = writer.open(path); !opened) return opened;
+  if (Status written = writer.write(bytes); !written) return written;
   return writer.commit();
 }
 
-std::optional<std::string> writeFileSafely(const fs::path& path, std::string_view bytes) {
+Status writeFileSafely(const fs::path& path, std::string_view bytes) {
   return writeFileSafely(path, bytes, SafeFileOptions{});
 }
 

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "files/result.h"
+
 namespace vestara::files {
 
 /// The write(2) a save calls; replaceable to simulate a failing disk.
@@ -41,11 +43,11 @@ struct SafeFileOptions {
 
 /// Replaces the file at `path` with `bytes` so that a reader sees the old file
 /// or the new one, whole. An existing target that is not a regular file
-/// (device, FIFO, socket) is written in place instead. Returns the reason (the
-/// system's) when it failed; the previous file is then left as it was.
-std::optional<std::string> writeFileSafely(const std::filesystem::path& path, std::string_view bytes);
-std::optional<std::string> writeFileSafely(const std::filesystem::path& path, std::string_view bytes,
-                                           const SafeFileOptions& options);
+/// (device, FIFO, socket) is written in place instead. A failure carries the
+/// reason (the system's); the previous file is then left as it was.
+Status writeFileSafely(const std::filesystem::path& path, std::string_view bytes);
+Status writeFileSafely(const std::filesystem::path& path, std::string_view bytes,
+                       const SafeFileOptions& options);
 
 /// The same, streamed: open, write in pieces, commit. Destroying a writer that
 /// was not committed removes its temporary file and leaves the target as it
@@ -59,12 +61,12 @@ class SafeFileWriter {
 
   /// Starts writing the file at `path`: checks the target and creates the
   /// temporary file (or opens a device, FIFO or socket for writing).
-  std::optional<std::string> open(const std::filesystem::path& path);
+  Status open(const std::filesystem::path& path);
   /// Appends all of `bytes`, however few the system takes at a time.
-  std::optional<std::string> write(std::string_view bytes);
+  Status write(std::string_view bytes);
   /// Makes what was written the file at the path. The writer is closed
   /// afterwards, whether it succeeded or not.
-  std::optional<std::string> commit();
+  Status commit();
 
   /// The descriptor being written (-1 when closed), for a caller that writes
   /// through a stream of its own before the commit.

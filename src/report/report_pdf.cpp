@@ -59,9 +59,9 @@ QByteArray pdfBytes(const ReportPage& page, const DecreeFile& file, const Detail
 
 QString writePdfBytes(const QByteArray& bytes, const QString& path) {
   if (bytes.isEmpty()) return QStringLiteral("the PDF could not be made");
-  const auto failure = files::writeFileSafely(QFile::encodeName(path).toStdString(),
-                                             std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  return failure ? QString::fromLocal8Bit(failure->c_str()) : QString();
+  const Status written = files::writeFileSafely(QFile::encodeName(path).toStdString(),
+                                               std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  return written ? QString() : QString::fromLocal8Bit(written.reason().c_str());
 }
 
 QString writePdf(const ReportPage& page, const QString& path, const DecreeFile& file, const DetailsPage* details) {

@@ -4,6 +4,7 @@
 
 #include "calc/convert.h"
 #include "calc/window_rules.h"
+#include "files/text.h"
 #include "roster/columns.h"
 
 namespace vestara::roster {
@@ -52,31 +53,8 @@ std::string numberCell(std::string_view cell) {
   if (std::none_of(cell.begin(), cell.end(), [](char c) { return c == ',' || static_cast<unsigned char>(c) >= 0x80; })) {
     return std::string(cell);
   }
-  std::string out;
-  out.reserve(cell.size());
-  for (std::size_t i = 0; i < cell.size(); ++i) {
-    const auto c = static_cast<unsigned char>(cell[i]);
-    if (i + 1 < cell.size() && (c == 0xDB || c == 0xD9)) {
-      const auto next = static_cast<unsigned char>(cell[i + 1]);
-      // ۰-۹ U+06F0-U+06F9 (DB B0-B9), ٠-٩ U+0660-U+0669 (D9 A0-A9), ٫ U+066B (D9 AB).
-      if (c == 0xDB && next >= 0xB0 && next <= 0xB9) {
-        out += static_cast<char>('0' + (next - 0xB0));
-        ++i;
-        continue;
-      }
-      if (c == 0xD9 && next >= 0xA0 && next <= 0xA9) {
-        out += static_cast<char>('0' + (next - 0xA0));
-        ++i;
-        continue;
-      }
-      if (c == 0xD9 && next == 0xAB) {
-        out += '.';
-        ++i;
-        continue;
-      }
-    }
-    out += static_cast<char>(c);
-  }
+  // Blanks stay: the window's conversion judges the spaces around a number.
+  std::string out = files::foldPersian(cell, files::Blanks::Keep);
   // Only a cell with a group separator can be a grouped number; the others
   // skip the pattern.
   if (out.find(',') == std::string::npos && out.find("\xD9\xAC") == std::string::npos) return out;

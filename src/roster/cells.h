@@ -9,8 +9,9 @@
 
 namespace vestara::roster {
 
-/// A number column's cell (and the group's): Persian and Arabic-Indic digits
-/// as 0-9 and "٫" as "."; then, when the cell without its blanks around is
+/// A number column's cell (and the group's) folded by `files::foldPersian`
+/// with its blanks kept (Persian and Arabic-Indic digits as 0-9, "٫" as ".",
+/// ZWNJ and direction marks dropped); then, when the cell without its blanks around is
 /// digits in groups of three separated by "," or "٬" (with an optional
 /// fraction after "."), without the separators, its blanks kept.
 std::string numberCell(std::string_view cell);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "files/text.h"
+
 namespace vestara::roster {
 namespace {
 
@@ -12,63 +14,12 @@ using calc::ControlKind;
 // The prefix of the header a box answers to when its edit has its caption.
 constexpr std::string_view kBoxPrefix = "گزینه ";
 
-// The code point of the UTF-8 character at `i` and its length; a byte that
-// starts no well-formed character reads as itself, one byte long.
-char32_t decodeAt(std::string_view s, std::size_t i, std::size_t& len) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  len = 1;
-  if (c < 0x80) return c;
-  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (n == 0 || i + n > s.size()) return c;
-  char32_t cp = c & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return c;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  len = n;
-  return cp;
-}
-
-bool isBlank(char32_t cp) { return cp <= 0x20 || cp == 0xA0 || cp == 0x200C; }
-
-std::string collapseBlanks(std::string_view text, bool foldLetters) {
-  std::string out;
-  bool pendingBlank = false;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t len;
-    const char32_t cp = decodeAt(text, i, len);
-    if (isBlank(cp)) {
-      pendingBlank = !out.empty();
-      i += len;
-      continue;
-    }
-    if (pendingBlank) out += ' ';
-    pendingBlank = false;
-    if (foldLetters && (cp == 0x064A || cp == 0x0649)) out += "ی";
-    else if (foldLetters && cp == 0x0643) out += "ک";
-    else out.append(text.substr(i, len));
-    i += len;
-  }
-  return out;
-}
-
 std::string dropColon(std::string text) {
   if (!text.empty() && text.back() == ':') {
     text.pop_back();
     while (!text.empty() && text.back() == ' ') text.pop_back();
   }
   return text;
-}
-
-std::u32string codePoints(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t len;
-    out.push_back(decodeAt(s, i, len));
-    i += len;
-  }
-  return out;
 }
 
 std::size_t editDistance(const std::u32string& a, const std::u32string& b) {
@@ -88,7 +39,7 @@ std::size_t editDistance(const std::u32string& a, const std::u32string& b) {
 
 // The window's own text beside the control, as a header.
 std::string captionHeader(const calc::ControlInfo& info) {
-  std::string header = dropColon(collapseBlanks(info.caption, false));
+  std::string header = dropColon(files::collapseBlanks(info.caption));
   if (header.empty()) return header;
   const bool box = info.kind == ControlKind::CheckBox || info.kind == ControlKind::Radio;
   if (!box) return header;
@@ -140,7 +91,7 @@ std::vector<RosterColumn> buildColumns() {
 
 }  // namespace
 
-std::string foldText(std::string_view text) { return collapseBlanks(text, true); }
+std::string foldText(std::string_view text) { return files::foldPersian(text, files::Blanks::Collapse); }
 
 std::string foldHeader(std::string_view text) { return dropColon(foldText(text)); }
 
@@ -164,7 +115,7 @@ const RosterColumn* columnByHeader(std::string_view header) {
 
 std::vector<std::string> nearestHeaders(std::string_view header, std::size_t count) {
   const std::string folded = foldHeader(header);
-  const std::u32string wanted = codePoints(folded);
+  const std::u32string wanted = files::codePoints(folded);
   struct Candidate {
     bool contains;
     std::size_t distance;
@@ -174,7 +125,7 @@ std::vector<std::string> nearestHeaders(std::string_view header, std::size_t cou
   auto consider = [&](std::string_view name) {
     const std::string f = foldHeader(name);
     const bool contains = !folded.empty() && (f.find(folded) != std::string::npos || folded.find(f) != std::string::npos);
-    candidates.push_back({contains, editDistance(wanted, codePoints(f)), std::string(name)});
+    candidates.push_back({contains, editDistance(wanted, files::codePoints(f)), std::string(name)});
   };
   for (const RosterColumn& col : rosterColumns()) {
     consider(col.name);

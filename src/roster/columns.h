@@ -30,8 +30,10 @@ namespace vestara::roster {
 inline constexpr std::string_view kPersonnelNoColumn = "PersonnelNo";
 inline constexpr calc::Control kPersonnelNoControl = calc::Control::Count_;
 
-/// `text` with ي and ى as ی, ك as ک, ZWNJ and every run of blanks (spaces,
-/// tabs, no-break spaces) as one space, and no blanks at either end.
+/// `text` folded by `files::foldPersian` with its blanks collapsed: ي and ى
+/// as ی, ك as ک, Persian and Arabic-Indic digits as 0-9, direction marks
+/// dropped, ZWNJ and every run of blanks (spaces, tabs, no-break spaces) as
+/// one space, and no blanks at either end.
 std::string foldText(std::string_view text);
 /// `foldText`, then without a trailing ":" (and the blanks before it): the
 /// form in which headers are compared.

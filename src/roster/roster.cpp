@@ -10,6 +10,7 @@
 #include "roster/cells.h"
 #include "roster/columns.h"
 #include "files/decode.h"
+#include "files/text.h"
 
 namespace vestara::roster {
 
@@ -34,7 +35,7 @@ constexpr std::string_view kLongCellEnd = " is longer than 1 MiB";
 struct ParseState {
   std::vector<std::string> record;
   const RecordHandler* onRecord;
-  std::optional<RosterError> error;
+  Status status;  // a failure ends the read
   std::size_t line = 1;  // record number, header included
   bool cellCut = false;  // the cell being read passed the limit; its text is being dropped
   std::optional<std::string> problem;  // why the record being read cannot be used
@@ -53,17 +54,17 @@ void onField(void* data, std::size_t len, void* user) {
 
 void onRecordEnd(int, void* user) {
   auto& st = *static_cast<ParseState*>(user);
-  if (st.error) {
+  if (!st.status) {
     st.record.clear();
     return;
   }
   for (const auto& cell : st.record) {
     if (!validUtf8(cell)) {
-      st.error = RosterError{"record " + std::to_string(st.line) + ": the text is not valid UTF-8"};
+      st.status = fail("record " + std::to_string(st.line) + ": the text is not valid UTF-8");
       break;
     }
   }
-  if (!st.error) st.error = (*st.onRecord)(st.record, st.problem);
+  if (st.status) st.status = (*st.onRecord)(st.record, st.problem);
   st.record.clear();
   st.problem.reset();
   ++st.line;
@@ -139,9 +140,9 @@ char detectSeparator(std::string_view text) {
   return kArabicSemicolonByte;
 }
 
-std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options) {
+Status readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options) {
   csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return RosterError{"out of memory"};
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return fail("out of memory");
   const std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, [](csv_parser* p) { csv_free(p); });
   csv_set_space_func(&parser, noSpace);
   // libcsv grows a cell's buffer by this much at a time (128 bytes unless
@@ -152,9 +153,9 @@ std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord,
   ParseState st;
   st.onRecord = &onRecord;
   TextDecoder decoder(in, options.encoding);
-  auto decodeFailure = [&]() -> std::optional<RosterError> {
-    if (decoder.error().empty()) return std::nullopt;
-    return RosterError{"record " + std::to_string(st.line) + ": " + decoder.error()};
+  auto decodeFailure = [&]() -> Status {
+    if (decoder.error().empty()) return Status::success();
+    return fail("record " + std::to_string(st.line) + ": " + decoder.error());
   };
 
   // The separator is judged from the header line.
@@ -196,12 +197,12 @@ std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord,
         replaced += c;
       }
       text.swap(replaced);
-      if (strayByte) return RosterError{"record " + std::to_string(st.line) + ": the text is not valid UTF-8"};
+      if (strayByte) return fail("record " + std::to_string(st.line) + ": the text is not valid UTF-8");
     }
     for (std::size_t at = 0; at < text.size(); at += kChunk) {
       const std::size_t n = std::min(kChunk, text.size() - at);
       if (csv_parse(&parser, text.data() + at, n, onField, onRecordEnd, &st) != n) {
-        return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+        return fail("record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser)));
       }
       // libcsv gathers a cell whole, however long it grows. Past the limit the
       // text gathered so far (`entry_pos` bytes of `entry_buf`) is dropped as
@@ -213,45 +214,43 @@ std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord,
         parser.entry_pos = keep;
         st.cellCut = true;
       }
-      if (st.error) return st.error;
+      if (!st.status) return st.status;
     }
     text.clear();
     if (!more) break;
     more = decoder.next(text);
     if (!more && carry.empty()) break;
   }
-  if (auto failure = decodeFailure()) return failure;
+  if (Status decoded = decodeFailure(); !decoded) return decoded;
   if (!carry.empty() && csv_parse(&parser, carry.data(), carry.size(), onField, onRecordEnd, &st) != carry.size()) {
-    return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+    return fail("record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser)));
   }
   if (csv_fini(&parser, onField, onRecordEnd, &st) != 0) {
-    return RosterError{"record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser))};
+    return fail("record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser)));
   }
-  return st.error;
+  return st.status;
 }
 
-std::optional<RosterColumns> RosterColumns::fromHeader(const std::vector<std::string>& header,
-                                                       RosterError& error) {
+Result<RosterColumns> RosterColumns::fromHeader(const std::vector<std::string>& header) {
   RosterColumns cols;
   for (const auto& name : header) {
     const RosterColumn* column = columnByHeader(name);
     if (column == nullptr) {
-      error.reason = "unknown column " + quotedForMessage(name) + "; nearest:";
+      std::string reason = "unknown column " + quotedForMessage(name) + "; nearest:";
       const char* sep = " ";
       for (const std::string& near : nearestHeaders(name, 3)) {
-        error.reason += sep + quotedForMessage(near);
+        reason += sep + quotedForMessage(near);
         sep = ", ";
       }
-      error.reason += " (vestara-batch --columns lists them all)";
-      return std::nullopt;
+      reason += " (vestara-batch --columns lists them all)";
+      return fail(std::move(reason));
     }
     const auto earlier = std::find(cols.columns_.begin(), cols.columns_.end(), column->control);
     if (earlier != cols.columns_.end()) {
       const std::string& first = header[static_cast<std::size_t>(earlier - cols.columns_.begin())];
-      error.reason = first == name ? "column " + quotedForMessage(name) + " appears twice"
-                                   : "columns " + quotedForMessage(first) + " and " + quotedForMessage(name) +
-                                         " name the same input";
-      return std::nullopt;
+      return fail(first == name ? "column " + quotedForMessage(name) + " appears twice"
+                                : "columns " + quotedForMessage(first) + " and " + quotedForMessage(name) +
+                                      " name the same input");
     }
     if (column->control == kPersonnelNoControl) cols.personnelNo_ = cols.columns_.size();
     cols.columns_.push_back(column->control);
@@ -264,11 +263,10 @@ std::string RosterColumns::personnelNo(const std::vector<std::string>& cells) co
   return cells[*personnelNo_];
 }
 
-std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& cells,
-                                                calc::PlainControls& controls) const {
+Status RosterColumns::apply(const std::vector<std::string>& cells, calc::PlainControls& controls) const {
   if (cells.size() != columns_.size()) {
-    return "این ردیف " + std::to_string(cells.size()) + " خانه دارد و سطر عنوان " +
-           std::to_string(columns_.size()) + " خانه";
+    return fail("این ردیف " + std::to_string(cells.size()) + " خانه دارد و سطر عنوان " +
+                std::to_string(columns_.size()) + " خانه");
   }
   bool adjustmentTicked = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -287,7 +285,7 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
       case ControlKind::CheckBox:
       case ControlKind::Radio: {
         std::optional<bool> ticked;
-        if (!yesNoCell(cell, ticked)) return cellMessage(c, cell, "یکی از 1، 0، بله، خیر، true، false نیست");
+        if (!yesNoCell(cell, ticked)) return fail(cellMessage(c, cell, "یکی از 1، 0، بله، خیر، true، false نیست"));
         if (!ticked) break;  // the state the window opens with
         controls.setChecked(c, *ticked);
         if (c == Control::CheckBox4 && *ticked) adjustmentTicked = true;
@@ -300,7 +298,7 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
         }
         if (c == Control::ComboBox3) {
           const auto fund = fundCell(cell);
-          if (!fund) return cellMessage(c, cell, "یکی از 0، 1، سازمان بازنشستگی، تامین اجتماعی نیست");
+          if (!fund) return fail(cellMessage(c, cell, "یکی از 0، 1، سازمان بازنشستگی، تامین اجتماعی نیست"));
           controls.select(c, *fund);
           break;
         }
@@ -310,7 +308,7 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
             !(group.size() == 2 && group[0] == '0')) {
           value = std::stoi(group);
         }
-        if (value < 1 || value > calc::kGroupCount) return cellMessage(c, cell, "گروهی از 1 تا 20 نیست");
+        if (value < 1 || value > calc::kGroupCount) return fail(cellMessage(c, cell, "گروهی از 1 تا 20 نیست"));
         controls.select(c, value - 1);
         break;
       }
@@ -320,7 +318,7 @@ std::optional<std::string> RosterColumns::apply(const std::vector<std::string>& 
   if (adjustmentTicked) controls.setText(Control::Edit40, calc::kAdjustmentAmount);
   // The percentage of the mode not chosen is held at "0".
   controls.setText(calc::allowanceMode(controls.isChecked(Control::RadioButton2)).heldAtZero, "0");
-  return std::nullopt;
+  return Status::success();
 }
 
 }  // namespace vestara::roster

@@ -12,6 +12,7 @@
 
 #include "calc/controls.h"
 #include "calc/pass.h"
+#include "files/result.h"
 #include "roster/columns.h"
 
 namespace vestara::roster {
@@ -24,20 +25,15 @@ std::string quotedForMessage(std::string_view text, char quote = '"');
 /// A row's message about one cell: «ستون "<Persian header>": '<cell>' <complaint>».
 std::string cellMessage(calc::Control c, std::string_view cell, std::string_view complaint);
 
-/// A problem with the file as a whole: the run cannot go on.
-struct RosterError {
-  std::string reason;
-};
-
 /// The longest cell a roster may hold: a record with a longer one cannot be
 /// used (its row is an error), and reading it never holds the whole cell.
 constexpr std::size_t kMaxCellBytes = 1024 * 1024;
 
 /// Called with each record's cells. `problem`, when set, says why the record
 /// cannot be used ("cell 3 is longer than 1 MiB"; that cell is then empty).
-/// A returned error ends the read.
+/// A returned failure ends the read.
 using RecordHandler =
-    std::function<std::optional<RosterError>(std::vector<std::string>& cells, const std::optional<std::string>& problem)>;
+    std::function<Status(std::vector<std::string>& cells, const std::optional<std::string>& problem)>;
 
 struct ReadOptions {
   /// The file's encoding (an iconv name); empty: from a byte-order mark, else
@@ -49,22 +45,22 @@ struct ReadOptions {
 /// judged from the header line: the most frequent of ",", ";", tab and "؛"
 /// outside quotes ("," when none or on a tie). Cells keep every
 /// character, spaces and control characters included. Calls `onRecord` for
-/// each record; returns the error that ended the read, if any.
-std::optional<RosterError> readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options = {});
+/// each record. A failure is a problem with the file as a whole (or the one
+/// `onRecord` returned): the run cannot go on.
+Status readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& options = {});
 
 /// What each column of the roster sets.
 class RosterColumns {
  public:
   /// Checks the header: every name a known control that a clerk can set or
   /// `PersonnelNo`, none twice.
-  static std::optional<RosterColumns> fromHeader(const std::vector<std::string>& header,
-                                                 RosterError& error);
+  static Result<RosterColumns> fromHeader(const std::vector<std::string>& header);
 
   /// Puts one row's cells into `controls` (which starts as the window does
-  /// when it has just opened, with the base data loaded). Returns a message
-  /// when a cell cannot stand for its control; the row is then an error.
-  std::optional<std::string> apply(const std::vector<std::string>& cells,
-                                   calc::PlainControls& controls) const;
+  /// when it has just opened, with the base data loaded). Fails with the
+  /// row's message when a cell cannot stand for its control; the row is then
+  /// an error.
+  Status apply(const std::vector<std::string>& cells, calc::PlainControls& controls) const;
 
   /// The row's message for a pass that stopped at a conversion: the column
   /// by its Persian header and the cell as the roster gave it.

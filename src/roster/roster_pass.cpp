@@ -30,27 +30,34 @@ Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLin
   std::optional<std::string> hookStop;
   std::unordered_set<std::string> numbersSeen;
 
-  const auto failure = readCsv(roster, [&](std::vector<std::string>& cells,
-                                           const std::optional<std::string>& problem) -> std::optional<RosterError> {
+  // A row's hook may stop the run: its reason is the run's.
+  const auto hookStatus = [&]() -> Status {
+    if (hookStop) return fail(*hookStop);
+    return Status::success();
+  };
+  const Status read = readCsv(roster, [&](std::vector<std::string>& cells,
+                                          const std::optional<std::string>& problem) -> Status {
     if (!columns) {
-      if (problem) return RosterError{"the header: " + *problem};
-      RosterError error;
-      columns = RosterColumns::fromHeader(cells, error);
-      if (!columns) return error;
+      if (problem) return fail("the header: " + *problem);
+      Result<RosterColumns> header = RosterColumns::fromHeader(cells);
+      if (!header) return header;
+      columns = std::move(*header);
       if (options.needPersonnelNo && !columns->hasPersonnelNo()) {
-        return RosterError{"the roster has no " + std::string(kPersonnelNoColumn) + " column"};
+        return fail("the roster has no " + std::string(kPersonnelNoColumn) + " column");
       }
       if (onHeader) onHeader(columns->hasPersonnelNo());
-      return std::nullopt;
+      return Status::success();
     }
     // A spreadsheet's empty rows (bare separators) are no employees.
     if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
-      return std::nullopt;
+      return Status::success();
     }
     ++rowNumber;
     const std::string number = columns->personnelNo(cells);
     calc::PlainControls controls = opened;
-    auto bad = columns->apply(cells, controls);
+    // Why the row is an error; none while it is not.
+    std::optional<std::string> bad;
+    if (const Status applied = columns->apply(cells, controls); !applied) bad = applied.reason();
     if (problem) bad = columns->problemMessage(*problem);
     if (!bad && columns->hasPersonnelNo()) {
       if (number.empty()) {
@@ -64,7 +71,7 @@ Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLin
       if (onRow) {
         hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad, nullptr});
       }
-      return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
+      return hookStatus();
     }
     // The pass empties the name box, as a press in the window does.
     const std::string name = controls.text(Control::Edit1);
@@ -79,11 +86,11 @@ Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLin
       hookStop = onRow({rowNumber, name, number, outcome.ok(), state, controls, message,
                         options.traced && outcome.ok() ? &trace : nullptr});
     }
-    return hookStop ? std::optional<RosterError>(RosterError{*hookStop}) : std::nullopt;
+    return hookStatus();
   }, ReadOptions{options.encoding});
 
   if (hookStop) return fail(*hookStop);
-  if (failure) return fail("roster: " + failure->reason);
+  if (!read) return fail("roster: " + read.reason());
   if (!columns) return fail("roster: the file is empty; it needs a header row");
   return anyError;
 }

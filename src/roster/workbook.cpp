@@ -40,9 +40,9 @@ struct Workbook::Impl {
     if (!folder.empty()) fs::remove_all(folder, ec);
   }
 
-  std::optional<std::string> check(lxw_error error) {
-    if (error == LXW_NO_ERROR) return std::nullopt;
-    return std::string("cannot write the workbook: ") + lxw_strerror(error);
+  Status check(lxw_error error) {
+    if (error == LXW_NO_ERROR) return Status::success();
+    return fail(std::string("cannot write the workbook: ") + lxw_strerror(error));
   }
 };
 
@@ -55,15 +55,14 @@ bool isWorkbookPath(const fs::path& path) {
   return ext == ".xlsx";
 }
 
-std::unique_ptr<Workbook> Workbook::start(const fs::path& target, const std::optional<calc::BaseDataLines>& base,
-                                          std::string& reason) {
+Result<std::unique_ptr<Workbook>> Workbook::start(const fs::path& target,
+                                                  const std::optional<calc::BaseDataLines>& base) {
   auto impl = std::make_unique<Impl>();
   impl->target = target;
   std::error_code ec;
   std::string folder = (fs::temp_directory_path(ec) / "vestara-xlsx-XXXXXX").string();
   if (ec || ::mkdtemp(folder.data()) == nullptr) {
-    reason = "cannot make a temporary folder for the workbook";
-    return nullptr;
+    return fail("cannot make a temporary folder for the workbook");
   }
   impl->folder = folder;
   impl->folderText = folder;
@@ -75,8 +74,7 @@ std::unique_ptr<Workbook> Workbook::start(const fs::path& target, const std::opt
   options.tmpdir = impl->folderText.data();
   impl->book = workbook_new_opt(impl->file.c_str(), &options);
   if (impl->book == nullptr) {
-    reason = "cannot start the workbook";
-    return nullptr;
+    return fail("cannot start the workbook");
   }
   lxw_workbook* book = impl->book;
   impl->header = workbook_add_format(book);
@@ -91,8 +89,7 @@ std::unique_ptr<Workbook> Workbook::start(const fs::path& target, const std::opt
   lxw_worksheet* decrees = workbook_add_worksheet(book, "احکام");
   lxw_worksheet* baseSheet = workbook_add_worksheet(book, "اطلاعات پایه");
   if (decrees == nullptr || baseSheet == nullptr) {
-    reason = "cannot start the workbook's sheets";
-    return nullptr;
+    return fail("cannot start the workbook's sheets");
   }
   impl->decrees = decrees;
 
@@ -134,13 +131,13 @@ std::unique_ptr<Workbook> Workbook::start(const fs::path& target, const std::opt
   return std::unique_ptr<Workbook>(new Workbook(std::move(impl)));
 }
 
-std::optional<std::string> Workbook::add(const RowOutcome& outcome) {
+Status Workbook::add(const RowOutcome& outcome) {
   Impl& w = *impl_;
-  if (w.row > LXW_ROW_MAX - 1) return "a workbook holds at most 1,048,575 rows";
+  if (w.row > LXW_ROW_MAX - 1) return fail("a workbook holds at most 1,048,575 rows");
   const lxw_row_t r = w.row++;
   lxw_format* shade = outcome.ok ? nullptr : w.failed;
   lxw_worksheet* ws = w.decrees;
-  if (auto e = w.check(worksheet_write_number(ws, r, 0, static_cast<double>(outcome.row), shade))) return e;
+  if (Status e = w.check(worksheet_write_number(ws, r, 0, static_cast<double>(outcome.row), shade)); !e) return e;
   // The personnel number stays text: "00123" is not 123.
   worksheet_write_string(ws, r, 1, outcome.personnelNo.c_str(), shade);
   worksheet_write_string(ws, r, 2, outcome.name.c_str(), shade);
@@ -148,7 +145,7 @@ std::optional<std::string> Workbook::add(const RowOutcome& outcome) {
   worksheet_write_string(ws, r, 4, outcome.message.c_str(), shade);
   if (!outcome.ok) {
     for (lxw_col_t c = kFirstComponent; c <= kTotalColumn; ++c) worksheet_write_blank(ws, r, c, shade);
-    return std::nullopt;
+    return Status::success();
   }
   for (std::size_t i = 0; i < calc::kComponents.size(); ++i) {
     worksheet_write_number(ws, r, static_cast<lxw_col_t>(kFirstComponent + i),
@@ -157,24 +154,24 @@ std::optional<std::string> Workbook::add(const RowOutcome& outcome) {
   return w.check(worksheet_write_number(ws, r, kTotalColumn, outcome.state.Koll, w.amount));
 }
 
-std::optional<std::string> Workbook::commit() {
+Status Workbook::commit() {
   Impl& w = *impl_;
   lxw_workbook* book = w.book;
   w.book = nullptr;
-  if (auto e = w.check(workbook_close(book))) return e;
+  if (Status e = w.check(workbook_close(book)); !e) return e;
 
   std::ifstream in(w.file, std::ios::binary);
-  if (!in) return "cannot read the finished workbook";
+  if (!in) return fail("cannot read the finished workbook");
   files::SafeFileWriter writer;
-  if (auto e = writer.open(w.target)) return e;
+  if (Status e = writer.open(w.target); !e) return e;
   std::string buf(1 << 16, '\0');
   while (in) {
     in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
     const auto n = static_cast<std::size_t>(in.gcount());
     if (n == 0) break;
-    if (auto e = writer.write(std::string_view(buf.data(), n))) return e;
+    if (Status e = writer.write(std::string_view(buf.data(), n)); !e) return e;
   }
-  if (in.bad()) return "cannot read the finished workbook";
+  if (in.bad()) return fail("cannot read the finished workbook");
   return writer.commit();
 }
 

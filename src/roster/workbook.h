@@ -16,23 +16,23 @@
 
 #include "roster/row_outcome.h"
 #include "calc/controls.h"
+#include "files/result.h"
 
 namespace vestara::roster {
 
 class Workbook {
  public:
   /// Starts a workbook for `target` with the base data `base` (none: empty).
-  /// Null, with `reason`, when it cannot be started.
-  static std::unique_ptr<Workbook> start(const std::filesystem::path& target,
-                                         const std::optional<calc::BaseDataLines>& base, std::string& reason);
+  static Result<std::unique_ptr<Workbook>> start(const std::filesystem::path& target,
+                                                 const std::optional<calc::BaseDataLines>& base);
   ~Workbook();
   Workbook(const Workbook&) = delete;
   Workbook& operator=(const Workbook&) = delete;
 
-  /// Adds a roster row; a returned reason ends the run.
-  std::optional<std::string> add(const RowOutcome& row);
+  /// Adds a roster row; a failure ends the run.
+  Status add(const RowOutcome& row);
   /// Finishes the workbook and writes it to the target.
-  std::optional<std::string> commit();
+  Status commit();
 
  private:
   struct Impl;

@@ -61,8 +61,8 @@ Status exportYear(store::Records& records, int year, const std::filesystem::path
   } catch (const store::StoreError& e) {
     return fail(e.what());
   }
-  if (auto failure = files::writeFileSafely(out, text)) {
-    return fail("cannot write " + quotedForMessage(out.string()) + ": " + *failure);
+  if (const Status written = files::writeFileSafely(out, text); !written) {
+    return fail("cannot write " + quotedForMessage(out.string()) + ": " + written.reason());
   }
   return {};
 }

@@ -8,8 +8,9 @@
 
 namespace vestara::store {
 
-/// The code with Persian or Arabic-Indic digits turned into ASCII ones and
-/// blanks at both ends dropped; nothing else is changed.
+/// The code as `files::foldPersian` folds it: Persian or Arabic-Indic digits
+/// as ASCII ones, and the blanks, ZWNJ and direction marks a clerk may type
+/// or paste around or between its groups dropped.
 std::string normalizedNationalCode(std::string_view typed);
 
 /// Nothing when `code` (normalized) is ten digits whose check digit agrees;

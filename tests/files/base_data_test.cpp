@@ -119,19 +119,19 @@ TEST_F(TempDir, AFolderNamedInfoIniIsNoFileAndAFifoDoesNotBlock) {
 
 TEST_F(TempDir, SaveWritesInTheEncodingTheLoadFound) {
   BaseDataStore store;
-  EXPECT_EQ(store.save(file(), kLines), std::nullopt);  // nothing read: no mark
+  EXPECT_EQ(store.save(file(), kLines).reason(), "");  // nothing read: no mark
   EXPECT_EQ(read(file()), encodeBaseData(kLines, Encoding::Plain));
 
   write(file(), "\xEF\xBB\xBF" + crlfJoined({" 1 ", "2", "3", "4", "5", "6", "7"}));
   BaseDataStore utf8;
   EXPECT_EQ(utf8.load(file()).status, LoadResult::Status::Loaded);
-  EXPECT_EQ(utf8.save(file(), kLines), std::nullopt);
+  EXPECT_EQ(utf8.save(file(), kLines).reason(), "");
   EXPECT_EQ(read(file()), encodeBaseData(kLines, Encoding::Utf8Bom));
 
   write(file(), encodeBaseData(kLines, Encoding::Utf16BE));
   BaseDataStore utf16;
   utf16.load(file());
-  EXPECT_EQ(utf16.save(file(), kLines), std::nullopt);
+  EXPECT_EQ(utf16.save(file(), kLines).reason(), "");
   EXPECT_EQ(read(file()), encodeBaseData(kLines, Encoding::Utf16BE));
   EXPECT_EQ(entries(), 1u) << "no temporary file left behind";
 }
@@ -152,21 +152,21 @@ TEST_F(TempDir, AFailedSaveReportsWhyAndLeavesTheOldFileAsItWas) {
     written += static_cast<int>(n);
     return ::write(fd, data, n);
   };
-  const auto failure = saveBaseDataFile(file(), kLines, Encoding::Plain, fillingDisk);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_NE(failure->find("info.ini"), std::string::npos);
-  EXPECT_NE(failure->find(std::strerror(ENOSPC)), std::string::npos);
+  const Status failure = saveBaseDataFile(file(), kLines, Encoding::Plain, fillingDisk);
+  ASSERT_FALSE(failure.ok());
+  EXPECT_NE(failure.reason().find("info.ini"), std::string::npos);
+  EXPECT_NE(failure.reason().find(std::strerror(ENOSPC)), std::string::npos);
   EXPECT_EQ(read(file()), old);
   EXPECT_EQ(entries(), 1u);
 
   // A folder where the file should be.
   fs::remove(file());
   fs::create_directory(file());
-  EXPECT_TRUE(saveBaseDataFile(file(), kLines, Encoding::Plain).has_value());
+  EXPECT_FALSE(saveBaseDataFile(file(), kLines, Encoding::Plain).ok());
   EXPECT_TRUE(fs::is_directory(file()));
 
   // A folder that does not exist.
-  EXPECT_TRUE(saveBaseDataFile(dir / "missing" / "info.ini", kLines, Encoding::Plain).has_value());
+  EXPECT_FALSE(saveBaseDataFile(dir / "missing" / "info.ini", kLines, Encoding::Plain).ok());
 }
 
 // A save killed at any moment leaves the old file or the new one, whole.
@@ -175,12 +175,12 @@ TEST_F(TempDir, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   const BaseDataLines b = {"90000", "18", "104000000", "120000000", "130000000", "9000000", "9000000"};
   const std::string bytesA = encodeBaseData(a, Encoding::Plain);
   const std::string bytesB = encodeBaseData(b, Encoding::Plain);
-  ASSERT_EQ(saveBaseDataFile(file(), a, Encoding::Plain), std::nullopt);
+  ASSERT_EQ(saveBaseDataFile(file(), a, Encoding::Plain).reason(), "");
   for (int round = 0; round < 150; ++round) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) saveBaseDataFile(file(), i % 2 ? a : b, Encoding::Plain);
+      for (int i = 0;; ++i) (void)saveBaseDataFile(file(), i % 2 ? a : b, Encoding::Plain);
     }
     ::usleep(static_cast<useconds_t>(200 + (round * 7919) % 3000));
     ::kill(child, SIGKILL);
@@ -194,13 +194,13 @@ TEST_F(TempDir, SaveThroughALinkReplacesItsTarget) {
   const fs::path target = dir / "real.ini";
   write(target, "old");
   fs::create_symlink(target, file());
-  EXPECT_EQ(saveBaseDataFile(file(), kLines, Encoding::Plain), std::nullopt);
+  EXPECT_EQ(saveBaseDataFile(file(), kLines, Encoding::Plain).reason(), "");
   EXPECT_TRUE(fs::is_symlink(file()));
   EXPECT_EQ(read(target), encodeBaseData(kLines, Encoding::Plain));
 
   // A link whose target is gone: the target is made again, the link kept.
   fs::remove(target);
-  EXPECT_EQ(saveBaseDataFile(file(), kLines, Encoding::Plain), std::nullopt);
+  EXPECT_EQ(saveBaseDataFile(file(), kLines, Encoding::Plain).reason(), "");
   EXPECT_TRUE(fs::is_symlink(file()));
   EXPECT_EQ(read(target), encodeBaseData(kLines, Encoding::Plain));
 }
@@ -218,9 +218,9 @@ TEST_F(TempDir, SaveRefusesAnInfoIniThatIsNotARegularFile) {
   const fs::path device = dir / "device.ini";  // a device node of our own: major 1, minor 3
   if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) kinds.push_back({"device", device, S_IFCHR});
   for (const Kind& k : kinds) {
-    const auto failure = saveBaseDataFile(k.path, kLines, Encoding::Plain);  // would hang on the FIFO if it opened it
-    ASSERT_TRUE(failure.has_value()) << k.name;
-    EXPECT_EQ(*failure, "Cannot create file \"" + k.path.string() + "\". Not a regular file") << k.name;
+    const Status failure = saveBaseDataFile(k.path, kLines, Encoding::Plain);  // would hang on the FIFO if it opened it
+    ASSERT_FALSE(failure.ok()) << k.name;
+    EXPECT_EQ(failure.reason(), "Cannot create file \"" + k.path.string() + "\". Not a regular file") << k.name;
     struct stat st {};
     ASSERT_EQ(::lstat(k.path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & S_IFMT, k.type) << k.name;

@@ -41,12 +41,12 @@ class SafeFile : public ::testing::Test, protected tests::TempFolder {
 TEST_F(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndLeavesNoTemporaryFile) {
   const fs::path file = dir / "out.csv";
   const mode_t mask = ::umask(022);
-  EXPECT_EQ(writeFileSafely(file, "first"), std::nullopt);
+  EXPECT_EQ(writeFileSafely(file, "first").reason(), "");
   EXPECT_EQ(read(file), "first");
   EXPECT_EQ(modeOf(file) & 07777, 0644u) << "a new file: 0666 less the umask";
 
   ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
-  EXPECT_EQ(writeFileSafely(file, std::string(200000, 'x')), std::nullopt);
+  EXPECT_EQ(writeFileSafely(file, std::string(200000, 'x')).reason(), "");
   EXPECT_EQ(read(file), std::string(200000, 'x'));
   EXPECT_EQ(modeOf(file) & 07777, 0604u) << "a replaced file keeps its permissions";
   ::umask(mask);
@@ -58,9 +58,9 @@ TEST_F(SafeFile, AWriterNotCommittedLeavesTheOldFileAndRemovesItsTemporaryFile) 
   write(file, "old");
   {
     SafeFileWriter writer;
-    ASSERT_EQ(writer.open(file), std::nullopt);
+    ASSERT_EQ(writer.open(file).reason(), "");
     EXPECT_FALSE(writer.inPlace());
-    ASSERT_EQ(writer.write("new, half"), std::nullopt);
+    ASSERT_EQ(writer.write("new, half").reason(), "");
     EXPECT_EQ(entries().size(), 2u);
   }
   EXPECT_EQ(read(file), "old");
@@ -73,11 +73,11 @@ TEST_F(SafeFile, AWriterNotCommittedLeavesTheOldFileAndRemovesItsTemporaryFile) 
   };
   SafeFileOptions options;
   options.write = failingDisk;
-  EXPECT_EQ(writeFileSafely(file, "new", options), std::string(std::strerror(EIO)));
+  EXPECT_EQ(writeFileSafely(file, "new", options).reason(), std::string(std::strerror(EIO)));
   EXPECT_EQ(read(file), "old");
   fs::create_directory(dir / "folder");
-  EXPECT_EQ(writeFileSafely(dir / "folder", "x"), std::string(std::strerror(EISDIR)));
-  EXPECT_EQ(writeFileSafely(dir / "none" / "out.csv", "x"), std::string(std::strerror(ENOENT)));
+  EXPECT_EQ(writeFileSafely(dir / "folder", "x").reason(), std::string(std::strerror(EISDIR)));
+  EXPECT_EQ(writeFileSafely(dir / "none" / "out.csv", "x").reason(), std::string(std::strerror(ENOENT)));
   EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "out.csv"}));
 }
 
@@ -89,23 +89,23 @@ TEST_F(SafeFile, DevicesAndFifosAreWrittenInPlaceNeverReplaced) {
   if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
     GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
   }
-  EXPECT_EQ(writeFileSafely(device, "results"), std::nullopt);
+  EXPECT_EQ(writeFileSafely(device, "results").reason(), "");
   EXPECT_TRUE(S_ISCHR(modeOf(device)));
 
   SafeFileOptions regularOnly;
   regularOnly.writeOtherFilesInPlace = false;
-  EXPECT_EQ(writeFileSafely(device, "results", regularOnly), std::string("Not a regular file"));
+  EXPECT_EQ(writeFileSafely(device, "results", regularOnly).reason(), std::string("Not a regular file"));
   EXPECT_TRUE(S_ISCHR(modeOf(device)));
 
   const fs::path fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] { received = read(fifo); });
-  EXPECT_EQ(writeFileSafely(fifo, std::string(100000, 'r')), std::nullopt);
+  EXPECT_EQ(writeFileSafely(fifo, std::string(100000, 'r')).reason(), "");
   reader.join();
   EXPECT_EQ(received, std::string(100000, 'r'));
   EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
-  EXPECT_EQ(writeFileSafely(fifo, "x", regularOnly), std::string("Not a regular file"));
+  EXPECT_EQ(writeFileSafely(fifo, "x", regularOnly).reason(), std::string("Not a regular file"));
 
   // A socket cannot be opened as a file: the system's reason, and it stays.
   const fs::path socketPath = dir / "socket";
@@ -114,7 +114,7 @@ TEST_F(SafeFile, DevicesAndFifosAreWrittenInPlaceNeverReplaced) {
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  EXPECT_EQ(writeFileSafely(socketPath, "x"), std::string(std::strerror(ENXIO)));
+  EXPECT_EQ(writeFileSafely(socketPath, "x").reason(), std::string(std::strerror(ENXIO)));
   EXPECT_TRUE(S_ISSOCK(modeOf(socketPath)));
   ::close(s);
   EXPECT_EQ(entries(), (std::vector<std::string>{"fakenull", "fifo", "socket"}));
@@ -126,24 +126,24 @@ TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplacedOrCreated) {
   write(dir / "real" / "data.ini", "old");
   fs::create_symlink("real/data.ini", dir / "middle");
   fs::create_symlink(dir / "middle", dir / "info.ini");
-  EXPECT_EQ(writeFileSafely(dir / "info.ini", "new"), std::nullopt);
+  EXPECT_EQ(writeFileSafely(dir / "info.ini", "new").reason(), "");
   EXPECT_TRUE(fs::is_symlink(dir / "info.ini"));
   EXPECT_TRUE(fs::is_symlink(dir / "middle"));
   EXPECT_EQ(read(dir / "real" / "data.ini"), "new");
 
   // A link to nothing yet: its target is created, the link kept.
   fs::create_symlink("real/later.ini", dir / "dangling");
-  EXPECT_EQ(writeFileSafely(dir / "dangling", "made"), std::nullopt);
+  EXPECT_EQ(writeFileSafely(dir / "dangling", "made").reason(), "");
   EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
   EXPECT_EQ(read(dir / "real" / "later.ini"), "made");
 
   // Links that lead into a missing folder or round in a circle: a reason.
   fs::create_symlink("none/x.ini", dir / "nowhere");
-  EXPECT_EQ(writeFileSafely(dir / "nowhere", "x"), std::string(std::strerror(ENOENT)));
+  EXPECT_EQ(writeFileSafely(dir / "nowhere", "x").reason(), std::string(std::strerror(ENOENT)));
   EXPECT_TRUE(fs::is_symlink(dir / "nowhere"));
   fs::create_symlink("loop2", dir / "loop1");
   fs::create_symlink("loop1", dir / "loop2");
-  EXPECT_EQ(writeFileSafely(dir / "loop1", "x"), std::string(std::strerror(ELOOP)));
+  EXPECT_EQ(writeFileSafely(dir / "loop1", "x").reason(), std::string(std::strerror(ELOOP)));
   EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 2) << "no file but the two saved";
 }
@@ -157,7 +157,7 @@ TEST_F(SafeFile, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
   calls = 0;
   SafeFileOptions options;
   options.tempSuffix = [] { return std::string(calls++ == 0 ? "planted" : "free"); };
-  EXPECT_EQ(writeFileSafely(dir / "out.csv", "results", options), std::nullopt);
+  EXPECT_EQ(writeFileSafely(dir / "out.csv", "results", options).reason(), "");
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(read(dir / "out.csv"), "results");
   EXPECT_EQ(read(dir / "victim"), "victim");
@@ -181,10 +181,10 @@ TEST_F(SafeFile, AFileTheUserCannotWriteIsRefusedWithTheSystemsReason) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-    const auto failure = writeFileSafely(file, "new");
-    const bool refused = failure == std::string(std::strerror(EACCES)) && read(file) == "old";
+    const Status failure = writeFileSafely(file, "new");
+    const bool refused = failure.reason() == std::strerror(EACCES) && read(file) == "old";
     if (root) ::_exit(refused ? 0 : 1);
-    EXPECT_TRUE(refused) << failure.value_or("saved");
+    EXPECT_TRUE(refused) << (failure.ok() ? "saved" : failure.reason());
     return;
   }
   int status = 0;

@@ -121,6 +121,9 @@ TEST(RosterCells, NumbersAsSpreadsheetsWriteThem) {
       {"1٬000,000", "1000000"},
       {"۱۲٫۵", "12.5"},
       {"۷", "7"},
+      // Pasted from a right-to-left text: the marks and ZWNJ go, blanks stay.
+      {"\u200F۱۲\u200C۵ ", "125 "},
+      {"\u200E72,000,000\u200F", "72000000"},
       // Not groups of three: to the conversion as they stand (and fail there).
       {"12,42", "12,42"},
       {"1,2345", "1,2345"},
@@ -147,6 +150,7 @@ TEST(RosterCells, YesNoWordsAndFundNames) {
       {"1", true, true},     {"0", true, false},      {"true", true, true},   {"TRUE", true, true},
       {"False", true, false}, {"بله", true, true},    {"خیر", true, false},   {"خير", true, false},
       {"", true, std::nullopt}, {"yes", false, std::nullopt}, {"2", false, std::nullopt},
+      {"۱", true, true},     {"٠", true, false},      {" \u200Fبله ", true, true},
   };
   for (const auto& w : words) {
     std::optional<bool> ticked;
@@ -155,6 +159,7 @@ TEST(RosterCells, YesNoWordsAndFundNames) {
   }
   EXPECT_EQ(fundCell("0"), 0);
   EXPECT_EQ(fundCell("1"), 1);
+  EXPECT_EQ(fundCell("۱"), 1);
   EXPECT_EQ(fundCell("سازمان بازنشستگی"), 0);
   EXPECT_EQ(fundCell("سازمان بازنشستگي"), 0);  // Arabic yeh, as Windows-1256 writes it
   EXPECT_EQ(fundCell("تامین اجتماعی"), 1);

@@ -50,11 +50,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setupForm();
   details_ = new details::DetailsWindow(this);
   controls_ = std::make_unique<WindowControls>(
-      this, [this](const vestara::calc::BaseDataLines& lines) {
+      this, [this](const vestara::calc::BaseDataLines& lines) -> std::optional<std::string> {
         // The hidden list carries the lines of the last load or save.
         ListBox1->clear();
         for (const std::string& line : lines) ListBox1->addItem(QString::fromUtf8(line));
-        return store_.save(vestara::files::baseDataPath(), lines);
+        const vestara::Status saved = store_.save(vestara::files::baseDataPath(), lines);
+        if (!saved) return saved.reason();
+        return std::nullopt;
       });
   setupBehaviour();
   setStartingTexts();

@@ -11,6 +11,7 @@
 
 #include "require.h"
 
+#include "calc/components.h"
 #include "calc/pass.h"
 #include "calc/results.h"
 #include "calc/trace.h"

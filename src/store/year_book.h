@@ -76,7 +76,7 @@ class YearBook {
    private:
     friend class YearBook;
     Filling(Records& records, int year, const calc::BaseDataLines& base);
-    Records& records_;
+    [[maybe_unused]] Records& records_;  // what `writer_` writes to
     Records::Writer writer_;
     int year_;
     calc::BaseDataLines base_;

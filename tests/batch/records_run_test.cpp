@@ -185,7 +185,7 @@ TEST_F(RecordsRun, AnExportedYearRecomputesToTheSameTotals) {
   EXPECT_EQ(exported.cell(1, "ComboBox2"), "10");
 
   // Into another file and year, and without any file at all.
-  ASSERT_EQ(exec("--db other.db --year 1500 --base 1403.ini back.csv"), 0) << err;
+  ASSERT_EQ(exec("--db other.db --year 1499 --base 1403.ini back.csv"), 0) << err;
   const Table again = parse(out);
   ASSERT_EQ(exec("--base 1403.ini back.csv"), 0) << err;
   const Table plain = parse(out);
@@ -265,7 +265,7 @@ TEST_F(RecordsRun, APersianRosterIsStoredAsItsPlainForm) {
   ASSERT_EQ(year.size(), 2u);
   EXPECT_EQ(year[0].employee.number, "101");
   EXPECT_EQ(year[0].employee.name, "علی رضایی");
-  EXPECT_EQ(year[1].employee.number, "۲۰۵");
+  EXPECT_EQ(year[1].employee.number, "205");  // stored folded: one person per number
   const auto plain101 = p->currentDecree("101", 1403);
   const auto plain205 = p->currentDecree("205", 1403);
   ASSERT_TRUE(plain101 && plain205);

@@ -138,12 +138,14 @@ TEST_F(RecordsTest, PreviousYearTotalAndRemovalFromAYear) {
   EXPECT_EQ(year[0].previousTotal, old.component("Koll"));
   EXPECT_FALSE(year[1].previousTotal);
 
-  r->removeFromYear("102", 1403);
-  EXPECT_EQ(r->currentCount(1403), 1);
-  EXPECT_FALSE(r->employee("102"));  // no decree left anywhere
-  r->removeFromYear("101", 1403);
-  EXPECT_TRUE(r->employee("101"));  // still has 1402's
-  EXPECT_EQ(r->history("101").size(), 1u);
+  // Decrees are never deleted: only an employee with none goes outright.
+  EXPECT_FALSE(r->removeEmployee("102"));
+  EXPECT_EQ(r->currentCount(1403), 2);
+  EXPECT_EQ(r->history("101").size(), 2u);
+  ASSERT_TRUE(r->putEmployee({"103", "c", ""}).ok());
+  EXPECT_TRUE(r->removeEmployee("103"));
+  EXPECT_FALSE(r->employee("103"));
+  EXPECT_FALSE(r->removeEmployee("103"));
 }
 
 TEST_F(RecordsTest, AFailedDecreeKeepsItsReason) {
@@ -168,10 +170,13 @@ TEST_F(RecordsTest, AnOlderFileIsMigratedWithItsData) {
     r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs()));
   }
   // Back to the first schema, as the first release wrote it.
-  rawSql(path, "DROP VIEW current_decrees; PRAGMA user_version = 1;");
+  rawSql(path,
+         "DROP TRIGGER decrees_never_deleted; DROP TABLE left_service; DROP TABLE decree_facts; "
+         "DROP VIEW current_decrees; PRAGMA user_version = 1;");
   auto r = openOk();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->currentCount(1403), 1);
+  EXPECT_EQ(r->currentDecree("101", 1403)->number, 1);
   r.reset();
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);

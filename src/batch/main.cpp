@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   vestara::batch::RunSummary summary;
   options.onRow = summary.counting(std::move(options.onRow));
   int status;
-  std::vector<std::string> renames;
+  std::vector<std::string> notes;
   if (records) {
     vestara::batch::RecordsOptions ro;
     ro.db = db;
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     ro.carryForward = carrying;
     ro.replace = replace;
     ro.rebase = rebase;
-    ro.renames = &renames;
+    ro.notes = &notes;
     status = vestara::batch::runRecords(options, ro, stdout, reason);
   } else {
     status = vestara::batch::run(options, stdout, reason);
@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
   if (!exporting && (status != vestara::batch::kCannotRun || summary.computed() + summary.failed() > 0)) {
     std::cerr << "vestara-batch: " << summary.line() << '\n';
   }
-  // A name that changed is a recorded change: each is listed.
-  for (const auto& r : renames) std::cerr << "vestara-batch: renamed " << oneLine(r) << '\n';
+  // A name that changed is a recorded change, and decrees left stale wait for
+  // the clerk: each is listed.
+  for (const auto& n : notes) std::cerr << "vestara-batch: " << oneLine(n) << '\n';
   return status;
 }

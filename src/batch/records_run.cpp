@@ -21,9 +21,18 @@ calc::BaseDataLines orEmpty(const std::optional<calc::BaseDataLines>& base) {
   return base ? *base : calc::BaseDataLines{};
 }
 
-void noteRenames(const store::YearBook::Filling& filling, const RecordsOptions& ro) {
-  if (ro.renames == nullptr) return;
-  for (const auto& r : filling.renames()) ro.renames->push_back(r.number + ": " + r.was + " -> " + r.now);
+// What the summary adds after a run stored year `year`: the renames, and the
+// decrees of the year after that now stand on corrected decrees.
+void noteChanges(Records& records, const store::YearBook::Filling& filling, const RecordsOptions& ro) {
+  if (ro.notes == nullptr) return;
+  for (const auto& r : filling.renames()) ro.notes->push_back("renamed " + r.number + ": " + r.was + " -> " + r.now);
+  std::size_t stale = 0;
+  records.forEachSummary(filling.year() + 1, [&](store::YearSummary& s) { stale += s.stale ? 1 : 0; });
+  if (stale > 0) {
+    const std::string next = std::to_string(filling.year() + 1);
+    ro.notes->push_back(std::to_string(stale) + " decree(s) of year " + next +
+                        " stale: the year before was corrected (--carry-forward " + next + ")");
+  }
 }
 
 // Runs `roster` and stores every row that computes as a decree of `year`;
@@ -50,7 +59,7 @@ int computeAndStore(Records& records, const Options& options, const RecordsOptio
       reason = committed.reason();
       return kCannotRun;
     }
-    noteRenames(**filling, ro);
+    noteChanges(records, **filling, ro);
   }
   return status;
 }
@@ -123,7 +132,8 @@ int nextYear(Records& records, const Options& options, const RecordsOptions& ro,
 
 // Year `year`'s stale decrees carried from the corrected year before, on the
 // year's stored base data; written as next year's are.
-int carryForward(Records& records, const Options& options, int year, std::FILE* stdOut, std::string& reason) {
+int carryForward(Records& records, const Options& options, const RecordsOptions& ro, int year, std::FILE* stdOut,
+                 std::string& reason) {
   store::YearBook book(records);
   const auto base = book.base(year);
   if (!base) {
@@ -159,6 +169,7 @@ int carryForward(Records& records, const Options& options, int year, std::FILE* 
       reason = committed.reason();
       return kCannotRun;
     }
+    noteChanges(records, **filling, ro);
   }
   return status;
 }
@@ -282,7 +293,7 @@ int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdO
   try {
     if (ro.exportRoster) return exportYear(*records, ro.year, *ro.exportRoster, reason);
     if (ro.exportDecrees) return exportDecrees(*records, ro.year, *ro.exportDecrees, reason);
-    if (ro.carryForward) return carryForward(*records, options, ro.year, stdOut, reason);
+    if (ro.carryForward) return carryForward(*records, options, ro, ro.year, stdOut, reason);
     if (ro.nextYear) return nextYear(*records, options, ro, ro.year, *ro.nextYear, stdOut, reason);
     return computeAndStore(*records, options, ro, roster.get(), base, ro.year, stdOut, reason);
   } catch (const store::StoreError& e) {

@@ -32,8 +32,9 @@ struct RecordsOptions {
   bool carryForward = false;                          // --carry-forward (then `year` is Y2)
   bool replace = false;                               // --replace: next year over a year's decrees
   bool rebase = false;                                // --rebase: other base data for a year's decrees
-  /// Employees a run renamed: "1001: old → new", for the summary.
-  std::vector<std::string>* renames = nullptr;
+  /// Lines for the end of the run's summary: each employee the run renamed
+  /// ("renamed 1001: old -> new"), and next year's decrees a run left stale.
+  std::vector<std::string>* notes = nullptr;
 };
 
 /// Runs one of them; statuses as `run`. A year outside 1300–1499 is refused

@@ -233,7 +233,6 @@ CREATE TABLE decree_facts(
   EOlad TEXT NOT NULL,
   UNIQUE (year, number)
 );
-CREATE INDEX decree_facts_by_source ON decree_facts(source);
 INSERT INTO decree_facts(decree, year, number, type, issue_date, effective_date, reason, user_name, name, source,
                          Edit11, Edit19, Edit14, Edit15, Edit17, EAele, EOlad)
   SELECT d.id, d.year,
@@ -557,8 +556,10 @@ std::optional<Employee> Records::holderOf(std::string_view number) {
     const std::string folded = files::foldPersian(number);
     sql::Statement st(*db_,
                       "SELECT number, name, coalesce(national_code, '') FROM employees "
-                      "WHERE number = ?1 OR vestara_fold(number) = ?1 ORDER BY number <> ?1, number LIMIT 1");
-    st.bind(1, std::string_view(folded));
+                      "WHERE number = ?1 OR number = ?2 OR vestara_fold(number) = ?2 "
+                      "ORDER BY number <> ?1, number <> ?2, number LIMIT 1");
+    st.bind(1, number);
+    st.bind(2, std::string_view(folded));
     if (!st.step()) return std::nullopt;
     return Employee{st.text(0), st.text(1), st.text(2)};
   });
@@ -789,6 +790,7 @@ void Records::Writer::putYear(int year, const calc::BaseDataLines& base) {
 }
 
 std::string Records::Writer::storedNumber(std::string_view number) {
+  if (!lastGiven_.empty() && number == lastGiven_) return lastStored_;
   return records_.guarded([&] {
     // A number the file holds as written is that employee's, even one stored
     // before numbers were folded; any other is stored folded.
@@ -796,23 +798,41 @@ std::string Records::Writer::storedNumber(std::string_view number) {
     find.bind(1, number);
     const bool exact = find.step();
     find.reset();
-    return exact ? std::string(number) : files::foldPersian(number);
+    lastGiven_ = number;
+    lastStored_ = exact ? std::string(number) : files::foldPersian(number);
+    return lastStored_;
   });
 }
 
 std::optional<std::string> Records::Writer::touchEmployee(std::string_view given, std::string_view name) {
   return records_.guarded([&]() -> std::optional<std::string> {
-    const std::string number = storedNumber(given);
+    // One look-up finds the number as written; only a number that folds to
+    // another text needs a second.
     auto& find = *records_.findEmployee_;
-    find.bind(1, std::string_view(number));
-    std::optional<std::string> was;
-    if (find.step()) was = find.text(0);
-    find.reset();
+    const auto lookUp = [&](std::string_view number) -> std::optional<std::string> {
+      find.bind(1, number);
+      std::optional<std::string> name;
+      if (find.step()) name = find.text(0);
+      find.reset();
+      return name;
+    };
+    std::string number(given);
+    std::optional<std::string> was = lookUp(number);
+    if (!was) {
+      std::string folded = files::foldPersian(given);
+      if (folded != number) {
+        number = std::move(folded);
+        was = lookUp(number);
+      }
+    }
+    lastGiven_ = given;
+    lastStored_ = number;
+    if (was && (name.empty() || *was == name)) return std::nullopt;  // nothing to change
     auto& st = *records_.touchEmployee_;
     st.bind(1, std::string_view(number));
     st.bind(2, name);
     st.run();
-    if (was && !name.empty() && *was != name) return was;
+    if (was) return was;
     return std::nullopt;
   });
 }
@@ -872,12 +892,17 @@ std::int64_t Records::Writer::saveDecree(Decree& d) {
     if (d.type.empty()) d.type = "annual";
     if (d.supersedes && (d.type == "annual" || d.type == "import")) d.type = "correction";
     if (!d.supersedes && d.type == "correction") d.type = "annual";
-    auto& next = *records_.nextNumber_;
-    next.bind(1, d.year);
-    next.step();
-    d.number = next.integer(0);
-    next.reset();
-    if (d.issueDate.empty()) d.issueDate = jalaliToday();
+    auto known = nextNumbers_.find(d.year);
+    if (known == nextNumbers_.end()) {
+      auto& next = *records_.nextNumber_;
+      next.bind(1, d.year);
+      next.step();
+      known = nextNumbers_.emplace(d.year, next.integer(0)).first;
+      next.reset();
+    }
+    d.number = known->second++;
+    if (today_.empty()) today_ = jalaliToday();
+    if (d.issueDate.empty()) d.issueDate = today_;
     if (d.effectiveDate.empty()) d.effectiveDate = firstOfYear(d.year);
     if (d.userName.empty()) d.userName = records_.userName_;
     auto& facts = *records_.insertFacts_;
@@ -895,12 +920,6 @@ std::int64_t Records::Writer::saveDecree(Decree& d) {
     else facts.bindNull(11);
     for (std::size_t i = 0; i < d.base.size(); ++i) facts.bind(12 + static_cast<int>(i), std::string_view(d.base[i]));
     facts.run();
-    if (d.name.empty()) {
-      auto& find = *records_.findEmployee_;
-      find.bind(1, std::string_view(d.employee));
-      if (find.step()) d.name = find.text(0);
-      find.reset();
-    }
     return d.id;
   });
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,6 +161,11 @@ class Records {
    private:
     Records& records_;
     sql::Transaction transaction_;
+    // Once per transaction: the day it is stored on, each year's next
+    // decree number, and the last number looked up.
+    std::string today_;
+    std::map<int, std::int64_t> nextNumbers_;
+    std::string lastGiven_, lastStored_;
   };
 
  private:

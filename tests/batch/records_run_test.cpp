@@ -399,6 +399,14 @@ TEST_F(RecordsRun, YearsChangeOnlyOnPurpose) {
     EXPECT_EQ(out, "") << bad;
     EXPECT_EQ(fileBytes(dir / "v.db"), before) << bad;
   }
+  // A name changed by a roster is listed.
+  write("renamed.csv",
+        "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,CheckBox12\n"
+        "101,علی رضائی,10,0,72000000,11000000,5,50,100,1,0\n");
+  ASSERT_EQ(exec("--db renamed.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  ASSERT_EQ(exec("--db renamed.db --year 1403 renamed.csv"), 0) << err;
+  EXPECT_NE(err.find("vestara-batch: renamed 101: علی رضایی -> علی رضائی"), std::string::npos) << err;
+
   // Replacing: only the decrees of employees with a current 1403 decree, on
   // 1404's own base data.
   ASSERT_EQ(exec("--db v.db --next-year 1403 1404 --replace"), 0) << err;
@@ -427,6 +435,7 @@ TEST_F(RecordsRun, ACorrectionCarriesForwardAndTheDecreesExport) {
         "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,CheckBox12\n"
         "۱۰۱ ,علی رضایی,10,0,72000000,11000000,6,50,100,1,0\n");
   ASSERT_EQ(exec("--db v.db --year 1403 fix.csv"), 0) << err;
+  EXPECT_NE(err.find("1 decree(s) of year 1404 stale"), std::string::npos) << err;
   ASSERT_EQ(exec("--db v.db --year 1404 --export-decrees d.csv"), 0) << err;
   Table d = parse(read("d.csv"));
   ASSERT_EQ(d.rows.size(), 4u);  // header, 101, 205, totals

@@ -340,3 +340,32 @@ TEST(NextYearInputs, CarryTheWholeRialBaseSalaryAndSeniority) {
 
 }  // namespace
 }  // namespace vestara::store
+
+namespace vestara::store {
+namespace {
+
+// A file written before numbers were folded may hold «۱۰۰۲» and "1002":
+// both stay, each with its decrees, and are listed for the clerk; a new
+// number is stored folded and finds its holder however it is written.
+TEST_F(RecordsTest, NumbersThatFoldAlikeInAnOlderFileStayAndAreListed) {
+  {
+    auto r = openOk();
+    r->putYear(1403, kBase);
+    ASSERT_TRUE(r->putEmployee({"1002", "b", ""}).ok());
+  }
+  rawSql(path, "INSERT INTO employees(number, name) VALUES ('۱۰۰۲', 'a')");
+  auto r = openOk();
+  EXPECT_EQ(r->numbersFoldingAlike(), (std::vector<std::vector<std::string>>{{"1002", "۱۰۰۲"}}));
+  r->saveDecree(computeDecree("۱۰۰۲", 1403, kBase, sampleInputs()));
+  EXPECT_TRUE(r->currentDecree("۱۰۰۲", 1403));  // the number as the file holds it
+  EXPECT_FALSE(r->currentDecree("1002", 1403));
+  EXPECT_EQ(r->holderOf("۱۰۰۲")->name, "a");
+  EXPECT_EQ(r->holderOf(" 1002")->name, "b");
+  ASSERT_TRUE(r->putEmployee({"۱۰۰۳\u200c", "c", ""}).ok());
+  EXPECT_EQ(r->employee("1003")->name, "c");
+  EXPECT_EQ(r->holderOf("١٠٠٣")->number, "1003");
+  EXPECT_FALSE(r->holderOf("1004"));
+}
+
+}  // namespace
+}  // namespace vestara::store

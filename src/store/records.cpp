@@ -672,6 +672,11 @@ constexpr std::string_view kStale =
 constexpr std::string_view kReview = "(f.source IS NOT NULL AND d.CheckBox12 = '1')";
 
 void Records::forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry) {
+  forEachCurrentAfter(year, {}, 0, onEntry);
+}
+
+void Records::forEachCurrentAfter(int year, std::string_view after, std::size_t limit,
+                                  const std::function<void(YearEntry&)>& onEntry) {
   guarded([&] {
     // The extras after the decree: the employee, the previous total, the
     // marks and the leaving date.
@@ -679,13 +684,24 @@ void Records::forEachCurrent(int year, const std::function<void(YearEntry&)>& on
                          "(SELECT p.Koll FROM current_decrees AS p WHERE p.employee = d.employee AND p.year < d.year "
                          "   AND p.failure IS NULL ORDER BY p.year DESC LIMIT 1), " +
                          std::string(kStale) + ", " + std::string(kReview) + ", l.left_on";
-    std::string sql = decreeSelect("current_decrees");
+    // A part of a long year walks the employee index from `after`, so each
+    // part costs its own rows rather than a sort of the whole year.
+    std::string sql = decreeSelect(limit > 0 ? "decrees" : "current_decrees");
+    if (limit > 0) {
+      const std::string from = "FROM decrees AS d ";
+      sql.replace(sql.find(from), from.size(), from + "INDEXED BY decrees_by_employee ");
+    }
     sql.insert(std::string_view("SELECT ").size(), extras + ", ");
     sql += " JOIN employees AS e ON e.number = d.employee "
            "LEFT JOIN left_service AS l ON l.employee = d.employee AND l.year = d.year "
-           "WHERE d.year = ? ORDER BY d.employee";
+           "WHERE d.year = ?1 AND d.employee > ?2";
+    if (limit > 0) sql += " AND NOT EXISTS (SELECT 1 FROM decrees AS n WHERE n.supersedes = d.id)";
+    sql += " ORDER BY d.employee";
+    if (limit > 0) sql += " LIMIT ?3";
     sql::Statement q(*db_, sql);
     q.bind(1, year);
+    q.bind(2, after);
+    if (limit > 0) q.bind(3, static_cast<std::int64_t>(limit));
     YearEntry entry;
     while (q.step()) {
       entry.employee = Employee{q.text(0), q.text(1), q.text(2)};

@@ -131,6 +131,10 @@ class Records {
   std::vector<Decree> history(std::string_view number);
   /// The year's current decrees in personnel-number order.
   void forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry);
+  /// At most `limit` of them whose personnel number comes after `after`:
+  /// a long year read a part at a time.
+  void forEachCurrentAfter(int year, std::string_view after, std::size_t limit,
+                           const std::function<void(YearEntry&)>& onEntry);
   std::vector<YearEntry> currentDecrees(int year);
   /// Only the inputs of the year's current decrees, in the same order.
   void forEachCurrentInputs(int year, const std::function<void(const std::string& number, InputTexts&)>& onEntry);

@@ -153,25 +153,35 @@ Status YearBook::nextYear(int from, Filling& into, const ComputedHook& onDecree,
     if (!replace && records_.currentCount(into.year()) > 0) {
       return fail("سال " + yearText(into.year()) + " حکم دارد؛ حکم‌های آن جایگزین نشد.");
     }
-    // The year's decrees are read first: the pass and the writes come after
-    // the read has ended.
+    // The year is read a part at a time, in personnel-number order, so that
+    // memory does not grow with the staff; each part's read has ended before
+    // its passes and writes.
+    constexpr std::size_t kPart = 4096;
     std::vector<YearEntry> entries;
-    records_.forEachCurrent(from, [&](YearEntry& e) {
-      if (e.decree.ok() && !e.leftOn) entries.push_back(std::move(e));
-    });
-    for (const YearEntry& e : entries) {
-      Pass pass(e.employee.number, into.year(), into.base(), nextYearInputs(e.decree), traced);
-      if (onDecree) {
-        const Status seen = onDecree(Computed{e.employee, pass.decree, pass.state, pass.controls, pass.outcome,
-                                              traced && pass.outcome.ok() ? &pass.trace : nullptr});
-        if (!seen) return seen;
+    std::string after;
+    for (;;) {
+      entries.clear();
+      std::size_t read = 0;
+      records_.forEachCurrentAfter(from, after, kPart, [&](YearEntry& e) {
+        ++read;
+        after = e.employee.number;
+        if (e.decree.ok() && !e.leftOn) entries.push_back(std::move(e));
+      });
+      for (const YearEntry& e : entries) {
+        Pass pass(e.employee.number, into.year(), into.base(), nextYearInputs(e.decree), traced);
+        if (onDecree) {
+          const Status seen = onDecree(Computed{e.employee, pass.decree, pass.state, pass.controls, pass.outcome,
+                                                traced && pass.outcome.ok() ? &pass.trace : nullptr});
+          if (!seen) return seen;
+        }
+        if (pass.outcome.ok()) {
+          pass.decree.source = e.decree.id;
+          const bool again = replace && records_.currentDecree(e.employee.number, into.year()).has_value();
+          pass.decree.type = again ? "next-year-again" : "next-year";
+          if (Status added = into.add(e.employee.name, pass.decree); !added) return added;
+        }
       }
-      if (pass.outcome.ok()) {
-        pass.decree.source = e.decree.id;
-        const bool again = replace && records_.currentDecree(e.employee.number, into.year()).has_value();
-        pass.decree.type = again ? "next-year-again" : "next-year";
-        if (Status added = into.add(e.employee.name, pass.decree); !added) return added;
-      }
+      if (read < kPart) break;
     }
     return {};
   });

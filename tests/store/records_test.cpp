@@ -369,3 +369,34 @@ TEST_F(RecordsTest, NumbersThatFoldAlikeInAnOlderFileStayAndAreListed) {
 
 }  // namespace
 }  // namespace vestara::store
+
+namespace vestara::store {
+namespace {
+
+// A year read a part at a time gives each current decree once, in order,
+// skipping superseded ones and other years'.
+TEST_F(RecordsTest, AYearReadInPartsGivesEachCurrentDecreeOnce) {
+  auto r = openOk();
+  for (int y : {1403, 1404}) r->putYear(y, kBase);
+  for (const char* n : {"1", "2", "3", "4", "5"}) {
+    ASSERT_TRUE(r->putEmployee({n, n, ""}).ok());
+    r->saveDecree(computeDecree(n, 1403, kBase, sampleInputs("40")));
+    r->saveDecree(computeDecree(n, 1403, kBase, sampleInputs("50")));  // supersedes
+    r->saveDecree(computeDecree(n, 1404, kBase, sampleInputs("40")));
+  }
+  std::vector<std::string> seen;
+  std::string after;
+  for (;;) {
+    std::size_t read = 0;
+    r->forEachCurrentAfter(1403, after, 2, [&](YearEntry& e) {
+      ++read;
+      after = e.employee.number;
+      seen.push_back(e.employee.number + ":" + inputText(e.decree.inputs, calc::Control::Edit5));
+    });
+    if (read < 2) break;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1:50", "2:50", "3:50", "4:50", "5:50"}));
+}
+
+}  // namespace
+}  // namespace vestara::store

@@ -1,7 +1,10 @@
 // vestara-batch [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details] [--jobs N]] ROSTER.csv
 // vestara-batch --db FILE --year Y [--base FILE] [--out FILE] [--explain FILE] [--pdf DIR [--details] [--jobs N]] ROSTER.csv
-// vestara-batch --db FILE --next-year Y Y2 --base FILE [--out FILE]
+// vestara-batch --db FILE --year Y [--base FILE [--rebase]] ... ROSTER.csv
+// vestara-batch --db FILE --next-year Y Y2 [--base FILE] [--replace [--rebase]] [--out FILE]
+// vestara-batch --db FILE --carry-forward Y2 [--out FILE]
 // vestara-batch --db FILE --year Y --export-roster OUT.csv
+// vestara-batch --db FILE --year Y --export-decrees OUT.csv|OUT.xlsx
 // vestara-batch --help | --version
 // vestara-batch --columns
 #include <CLI/CLI.hpp>
@@ -68,6 +71,19 @@ int main(int argc, char** argv) {
       ->expected(2)
       ->type_name("Y Y2");
   app.add_option("--export-roster", exportRoster, "with --db and --year: write the year's decrees as a roster");
+  std::string exportDecrees;
+  app.add_option("--export-decrees", exportDecrees,
+                 "with --db and --year: write the year's current decrees with their numbers, dates and statuses "
+                 "(CSV, or *.xlsx)");
+  int carryYear = 0;
+  app.add_option("--carry-forward", carryYear,
+                 "with --db: recompute year Y2's decrees whose previous-year decree was corrected")
+      ->type_name("Y2");
+  bool replace = false;
+  app.add_flag("--replace", replace, "with --next-year: make again the decrees of a year that has them");
+  bool rebase = false;
+  app.add_flag("--rebase", rebase,
+               "with --base: other base data for a year that has decrees; its current decrees are recomputed");
   bool listColumns = false;
   app.add_flag("--columns", listColumns, "print the table of the roster's columns and what they accept");
   app.add_option("ROSTER", roster, "roster CSV with a header row of column names (see --columns)");
@@ -88,13 +104,20 @@ int main(int argc, char** argv) {
   }
   const bool records = app.count("--db") != 0;
   const bool makeNext = app.count("--next-year") != 0;
-  const bool exporting = app.count("--export-roster") != 0;
+  const bool carrying = app.count("--carry-forward") != 0;
+  const bool exportingDecrees = app.count("--export-decrees") != 0;
+  const bool exporting = app.count("--export-roster") != 0 || exportingDecrees;
+  const int modes = (app.count("--year") != 0 ? 1 : 0) + (makeNext ? 1 : 0) + (carrying ? 1 : 0);
   const char* misuse = nullptr;
-  if (!records && (app.count("--year") != 0 || makeNext || exporting)) misuse = "--year, --next-year and --export-roster need --db";
-  else if (records && makeNext == (app.count("--year") != 0)) misuse = "--db needs either --year or --next-year";
-  else if (makeNext && exporting) misuse = "--export-roster goes with --year, not --next-year";
-  else if ((makeNext || exporting) && !roster.empty()) misuse = "--next-year and --export-roster read no roster";
-  else if (!makeNext && !exporting && roster.empty()) misuse = "ROSTER is required";
+  if (!records && (modes != 0 || exporting || replace || rebase)) {
+    misuse = "--year, --next-year, --carry-forward and the exports need --db";
+  } else if (records && modes != 1) misuse = "--db needs one of --year, --next-year and --carry-forward";
+  else if ((makeNext || carrying) && exporting) misuse = "the exports go with --year";
+  else if (app.count("--export-roster") != 0 && exportingDecrees) misuse = "one export at a time";
+  else if ((makeNext || carrying || exporting) && !roster.empty()) misuse = "--next-year, --carry-forward and the exports read no roster";
+  else if (!makeNext && !carrying && !exporting && roster.empty()) misuse = "ROSTER is required";
+  else if (replace && !makeNext) misuse = "--replace goes with --next-year";
+  else if (rebase && (carrying || exporting)) misuse = "--rebase goes with --year or --next-year";
   if (misuse != nullptr) {
     std::cerr << "vestara-batch: " << misuse << " (see --help)\n";
     return vestara::batch::kCannotRun;
@@ -127,12 +150,18 @@ int main(int argc, char** argv) {
   vestara::batch::RunSummary summary;
   options.onRow = summary.counting(std::move(options.onRow));
   int status;
+  std::vector<std::string> notes;
   if (records) {
     vestara::batch::RecordsOptions ro;
     ro.db = db;
-    ro.year = makeNext ? nextYear[0] : year;
+    ro.year = makeNext ? nextYear[0] : carrying ? carryYear : year;
     if (makeNext) ro.nextYear = nextYear[1];
-    if (exporting) ro.exportRoster = exportRoster;
+    if (app.count("--export-roster") != 0) ro.exportRoster = exportRoster;
+    if (exportingDecrees) ro.exportDecrees = exportDecrees;
+    ro.carryForward = carrying;
+    ro.replace = replace;
+    ro.rebase = rebase;
+    ro.notes = &notes;
     status = vestara::batch::runRecords(options, ro, stdout, reason);
   } else {
     status = vestara::batch::run(options, stdout, reason);
@@ -153,5 +182,8 @@ int main(int argc, char** argv) {
   if (!exporting && (status != vestara::batch::kCannotRun || summary.computed() + summary.failed() > 0)) {
     std::cerr << "vestara-batch: " << summary.line() << '\n';
   }
+  // A name that changed is a recorded change, and decrees left stale wait for
+  // the clerk: each is listed.
+  for (const auto& n : notes) std::cerr << "vestara-batch: " << oneLine(n) << '\n';
   return status;
 }

@@ -5,6 +5,7 @@
 
 #include "calc/state.h"
 #include "calc/trace.h"
+#include "files/text.h"
 #include "roster/cells.h"
 #include "roster/columns.h"
 #include "roster/roster.h"
@@ -62,7 +63,7 @@ Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLin
     if (!bad && columns->hasPersonnelNo()) {
       if (number.empty()) {
         if (options.needPersonnelNo) bad = cellMessage(kPersonnelNoControl, number, "خالی است");
-      } else if (!numbersSeen.insert(number).second) {
+      } else if (!numbersSeen.insert(files::foldPersian(number)).second) {  // "۱۰۰۲" and "1002" are one person
         bad = cellMessage(kPersonnelNoControl, number, "در ردیفی پیش از این هم آمده است");
       }
     }

@@ -175,4 +175,70 @@ Status Workbook::commit() {
   return writer.commit();
 }
 
+Status writeTableWorkbook(const fs::path& target, const std::string& sheet, const std::string& title,
+                          const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numeric) {
+  std::error_code ec;
+  std::string folder = (fs::temp_directory_path(ec) / "vestara-xlsx-XXXXXX").string();
+  if (ec || ::mkdtemp(folder.data()) == nullptr) return fail("cannot make a temporary folder for the workbook");
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      std::error_code e;
+      fs::remove_all(folder, e);
+    }
+  } cleanup{folder};
+  const fs::path file = fs::path(folder) / "table.xlsx";
+  const auto check = [](lxw_error error) -> Status {
+    if (error == LXW_NO_ERROR) return Status::success();
+    return fail(std::string("cannot write the workbook: ") + lxw_strerror(error));
+  };
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = folder.data();
+  lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+  if (book == nullptr) return fail("cannot start the workbook");
+  lxw_worksheet* ws = workbook_add_worksheet(book, sheet.c_str());
+  if (ws == nullptr) {
+    workbook_close(book);
+    return fail("cannot start the workbook");
+  }
+  worksheet_right_to_left(ws);
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_format* amount = workbook_add_format(book);
+  format_set_num_format(amount, "#,##0");
+  Status written = check(worksheet_write_string(ws, 0, 0, title.c_str(), bold));
+  for (std::size_t r = 0; r < rows.size() && written; ++r) {
+    const auto row = static_cast<lxw_row_t>(r + 1);
+    for (std::size_t c = 0; c < rows[r].size() && written; ++c) {
+      const std::string& cell = rows[r][c];
+      if (cell.empty()) continue;
+      const auto col = static_cast<lxw_col_t>(c);
+      char* end = nullptr;
+      const double v = std::strtod(cell.c_str(), &end);
+      if (r > 0 && c < numeric.size() && numeric[c] && end != nullptr && *end == '\0') {
+        written = check(worksheet_write_number(ws, row, col, v, amount));
+      } else {
+        written = check(worksheet_write_string(ws, row, col, cell.c_str(), r == 0 ? bold : nullptr));
+      }
+    }
+  }
+  const Status closed = check(workbook_close(book));
+  if (!written) return written;
+  if (!closed) return closed;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot read the finished workbook");
+  files::SafeFileWriter writer;
+  if (Status e = writer.open(target); !e) return e;
+  std::string buf(1 << 16, '\0');
+  while (in) {
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (n == 0) break;
+    if (Status e = writer.write(std::string_view(buf.data(), n)); !e) return e;
+  }
+  if (in.bad()) return fail("cannot read the finished workbook");
+  return writer.commit();
+}
+
 }  // namespace vestara::roster

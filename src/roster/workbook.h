@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "roster/row_outcome.h"
 #include "calc/controls.h"
@@ -39,6 +40,12 @@ class Workbook {
   explicit Workbook(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+/// Writes `rows` (the first one the header) as a right-to-left workbook whose
+/// one sheet is named `sheet`, under a title row `title`; the `numeric`
+/// columns' cells that read as numbers are shown "#,##0".
+Status writeTableWorkbook(const std::filesystem::path& target, const std::string& sheet, const std::string& title,
+                          const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numeric);
 
 /// Whether `path` names a workbook (ends in ".xlsx", any case).
 bool isWorkbookPath(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "calc/controls.h"
 #include "files/result.h"
@@ -34,7 +35,21 @@ class YearImport {
 Result<bool> storeRoster(store::YearBook& book, int year, const calc::BaseDataLines& base, std::FILE* roster);
 
 /// Writes the year's current decrees as a roster file: PersonnelNo, Edit1,
-/// then every input column. Refused for a year the file does not have.
+/// every input column, then the seven base-data columns each decree was
+/// computed with, so that the roster computes to the stored totals anywhere.
+/// Refused for a year the file does not have.
 Status exportYear(store::Records& records, int year, const std::filesystem::path& out);
+
+/// A decree's status in an export: "error" (it did not compute) before
+/// "stale" (the previous year's decree it came from was corrected) before
+/// "review" (a doubled seniority carried), else "ok"; and its message.
+std::pair<std::string_view, std::string> decreeStatus(const store::YearEntry& entry);
+
+/// Writes the year's current decrees, CSV or, for a name ending ".xlsx", a
+/// workbook: PersonnelNo, Edit1, Year, DecreeNo, Type, IssueDate,
+/// EffectiveDate, Status, Message, every input column, the components and
+/// E16; then a totals row whose Edit1 is «جمع» and Koll the year's total.
+/// The workbook's sheet and a title row name the year.
+Status exportDecrees(store::Records& records, int year, const std::filesystem::path& out);
 
 }  // namespace vestara::roster

@@ -150,6 +150,7 @@ Decree decreeFromPass(std::string employee, int year, const calc::Controls& cont
   d.madeAt = utcNow();
   d.version = std::string(calc::programVersion());
   d.fingerprint = calc::decreeFingerprint(controls);
+  for (std::size_t i = 0; i < calc::kBaseDataControls.size(); ++i) d.base[i] = controls.text(calc::kBaseDataControls[i]);
   return d;
 }
 
@@ -166,6 +167,8 @@ InputTexts nextYearInputs(const Decree& previous) {
   InputTexts next = previous.inputs;
   inputText(next, Control::EHGabl) = wholeRials(previous.component("Mabna"));
   inputText(next, Control::EAGabl) = wholeRials(previous.component("San"));
+  inputText(next, Control::Edit34) = "0";
+  inputText(next, Control::Edit35) = "0";
   return next;
 }
 

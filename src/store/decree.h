@@ -54,10 +54,30 @@ struct Decree {
   std::string fingerprint;
   std::optional<std::int64_t> supersedes;  // the decree this one corrects
 
+  // What the file records of the decree besides its figures. A decree of a
+  // file made before they were kept has them from its year and its order.
+  std::int64_t number = 0;              // the decree number within its year, from 1, never reused
+  std::string type;                     // kDecreeTypes; "" lets the file choose annual or correction
+  std::string issueDate;                // Jalali "1404/01/01", local time, the day it was stored
+  std::string effectiveDate;            // Jalali; 1 Farvardin of its year unless given
+  std::string reason;                   // the clerk's reason for a correction
+  std::string userName;                 // the account that stored it
+  std::string name;                     // the employee's name as the decree was made
+  calc::BaseDataLines base{};           // the base-data texts it was computed with
+  std::optional<std::int64_t> source;   // next year's decree: the previous year's decree it came from
+
   bool ok() const { return !failure; }
   /// The component named `name` ("Mabna", "Koll", ...); 0 when unknown.
   double component(std::string_view name) const;
 };
+
+/// The decree types, as the file and the exports write them: a year's first
+/// decree typed in the window or read from a roster, one that supersedes
+/// another by an edit or a roster row, next year's (again, into a year that
+/// had them), one recomputed with changed base data, one carried from a
+/// corrected previous year, and a superseded decree made current again.
+inline constexpr std::array<std::string_view, 8> kDecreeTypes = {
+    "annual", "import", "correction", "next-year", "next-year-again", "rebase", "carried", "restored"};
 
 /// A calculation state holding the decree's components (every other field
 /// zero), for showing a stored decree without computing it again.
@@ -77,8 +97,10 @@ Decree computeDecree(std::string employee, int year, const calc::BaseDataLines& 
 
 /// The inputs of next year's decree made from `previous`: the previous base
 /// salary `EHGabl` becomes its `Mabna` and the previous seniority increase
-/// `EAGabl` its `San`, each as the whole-rial amount without grouping; every
-/// other input is copied.
+/// `EAGabl` its `San`, each as the whole-rial amount without grouping; the
+/// incentive seniority `Edit34` and `Edit35` become "0", because the printed
+/// `San` already holds the incentive and granting it again would count it
+/// twice; every other input is copied.
 InputTexts nextYearInputs(const Decree& previous);
 
 }  // namespace vestara::store

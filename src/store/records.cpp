@@ -2,7 +2,14 @@
 
 #include "national_code.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "files/text.h"
+#include "store/jalali.h"
 
 namespace vestara::store {
 namespace {
@@ -27,6 +34,40 @@ std::string decreeColumns(std::string_view prefix) {
   return cols.substr(2);
 }
 constexpr int kFixedColumns = 9;
+
+// What the file records of each decree besides its figures, in
+// `decree_facts`, read after the decree's own columns.
+std::string factsColumns(std::string_view prefix) {
+  std::string cols;
+  for (const char* name : {"number", "type", "issue_date", "effective_date", "reason", "user_name", "name", "source"}) {
+    cols += ", ";
+    cols += prefix;
+    cols += name;
+  }
+  for (Control c : calc::kBaseDataControls) {
+    cols += ", ";
+    cols += prefix;
+    cols += calc::controlName(c);
+  }
+  return cols;
+}
+constexpr int kFactColumns = 8 + 7;
+
+// Every column `readDecree` reads, from `table` (the decrees or the current
+// ones) as `d` and its facts as `f`.
+std::string decreeSelect(std::string_view table) {
+  return "SELECT " + decreeColumns("d.") + factsColumns("f.") + " FROM " + std::string(table) +
+         " AS d LEFT JOIN decree_facts AS f ON f.decree = d.id";
+}
+
+// The account that runs the program.
+std::string accountName() {
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr) return pw->pw_name;
+  for (const char* var : {"USER", "LOGNAME"}) {
+    if (const char* v = std::getenv(var); v != nullptr && *v != '\0') return v;
+  }
+  return "";
+}
 
 std::string baseColumns() {
   std::string cols;
@@ -163,10 +204,69 @@ CREATE VIEW current_decrees AS
   WHERE NOT EXISTS (SELECT 1 FROM decrees AS n WHERE n.supersedes = d.id);
 )";
 
+// Migration 3: every decree numbered within its year, typed and dated, with
+// the name and base data it was made with and, for next year's, the decree
+// it came from; who left service in which year; and no decree deleted.
+// Decrees already in the file are numbered in the order they were stored,
+// a year's first as a roster import and the rest as corrections, issued on
+// the local day they were stored, effective 1 Farvardin of their year, with
+// their employee's name and their year's base data.
+constexpr std::string_view kMigration3 = R"(
+CREATE TABLE decree_facts(
+  decree INTEGER PRIMARY KEY REFERENCES decrees(id),
+  year INTEGER NOT NULL,
+  number INTEGER NOT NULL CHECK (number > 0),
+  type TEXT NOT NULL CHECK (type IN ('annual', 'import', 'correction', 'next-year', 'next-year-again', 'rebase',
+                                     'carried', 'restored')),
+  issue_date TEXT NOT NULL,
+  effective_date TEXT NOT NULL,
+  reason TEXT NOT NULL DEFAULT '',
+  user_name TEXT NOT NULL DEFAULT '',
+  name TEXT NOT NULL DEFAULT '',
+  source INTEGER REFERENCES decrees(id),
+  Edit11 TEXT NOT NULL,
+  Edit19 TEXT NOT NULL,
+  Edit14 TEXT NOT NULL,
+  Edit15 TEXT NOT NULL,
+  Edit17 TEXT NOT NULL,
+  EAele TEXT NOT NULL,
+  EOlad TEXT NOT NULL,
+  UNIQUE (year, number)
+);
+INSERT INTO decree_facts(decree, year, number, type, issue_date, effective_date, reason, user_name, name, source,
+                         Edit11, Edit19, Edit14, Edit15, Edit17, EAele, EOlad)
+  SELECT d.id, d.year,
+         (SELECT count(*) FROM decrees AS o WHERE o.year = d.year AND o.id <= d.id),
+         CASE WHEN d.supersedes IS NULL THEN 'import' ELSE 'correction' END,
+         vestara_jalali(date(d.made_at, 'localtime')),
+         printf('%04d/01/01', d.year), '', '', e.name, NULL,
+         y.Edit11, y.Edit19, y.Edit14, y.Edit15, y.Edit17, y.EAele, y.EOlad
+  FROM decrees AS d JOIN employees AS e ON e.number = d.employee JOIN years AS y ON y.year = d.year;
+CREATE TABLE left_service(
+  employee TEXT NOT NULL REFERENCES employees(number),
+  year INTEGER NOT NULL REFERENCES years(year),
+  left_on TEXT NOT NULL,
+  PRIMARY KEY (employee, year)
+) WITHOUT ROWID;
+CREATE TRIGGER decree_facts_never_change BEFORE UPDATE ON decree_facts
+BEGIN
+  SELECT RAISE(ABORT, 'a saved decree is never changed');
+END;
+CREATE TRIGGER decree_facts_never_deleted BEFORE DELETE ON decree_facts
+BEGIN
+  SELECT RAISE(ABORT, 'a saved decree is never deleted');
+END;
+CREATE TRIGGER decrees_never_deleted BEFORE DELETE ON decrees
+BEGIN
+  SELECT RAISE(ABORT, 'a saved decree is never deleted');
+END;
+)";
+
 std::string_view migration(int version) {
   switch (version) {
     case 1: return kMigration1;
     case 2: return kMigration2;
+    case 3: return kMigration3;
     default: return {};
   }
 }
@@ -184,6 +284,40 @@ std::string damaged(const fs::path& p) {
 }
 std::string cannotOpen(const fs::path& p, const std::string& why) {
   return quoted(p) + " باز نشد: " + why;
+}
+
+// vestara_jalali('2025-03-21') = '1404/01/01': the migration dates the decrees
+// it finds with it. vestara_fold(number): a personnel number as the file
+// compares it.
+void jalaliFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const unsigned char* text = sqlite3_value_text(argv[0]);
+  int y = 0, m = 0, d = 0;
+  if (text != nullptr && std::sscanf(reinterpret_cast<const char*>(text), "%d-%d-%d", &y, &m, &d) == 3) {
+    if (const auto j = jalaliOf(y, m, d)) {
+      const std::string out = jalaliText(*j);
+      sqlite3_result_text(ctx, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+      return;
+    }
+  }
+  sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const unsigned char* text = sqlite3_value_text(argv[0]);
+  const std::string out = text == nullptr ? std::string() : files::foldPersian(reinterpret_cast<const char*>(text));
+  sqlite3_result_text(ctx, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+void addFunctions(sql::Connection& db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  if (int rc = sqlite3_create_function_v2(db.handle(), "vestara_jalali", 1, flags, nullptr, &jalaliFunction, nullptr,
+                                          nullptr, nullptr);
+      rc != SQLITE_OK) {
+    db.fail(rc);
+  }
+  if (int rc = sqlite3_create_function_v2(db.handle(), "vestara_fold", 1, flags, nullptr, &foldFunction, nullptr,
+                                          nullptr, nullptr);
+      rc != SQLITE_OK) {
+    db.fail(rc);
+  }
 }
 
 enum class Verdict { Fresh, Vestara, Refused };
@@ -277,6 +411,7 @@ Result<std::unique_ptr<Records>> Records::open(const fs::path& path, int schemaU
     records->db_ = std::make_unique<sql::Connection>(path, sql::Connection::Mode::ReadWriteCreate);
     sql::Connection& db = *records->db_;
     db.exec("PRAGMA foreign_keys = ON");
+    addFunctions(db);
     // A year of a large staff is written in one transaction: keep its pages in
     // memory rather than spilling them to the file half way.
     db.exec("PRAGMA cache_size = -65536");
@@ -290,7 +425,8 @@ Result<std::unique_ptr<Records>> Records::open(const fs::path& path, int schemaU
       db.exec("PRAGMA application_id = " + std::to_string(kApplicationId));
       migrate.commit();
     }
-    if (schemaUpTo < 2) return Result<std::unique_ptr<Records>>(std::move(records));  // an old file made for a test: nothing more to prepare
+    // An old file made for a test: nothing more to prepare.
+    if (schemaUpTo < kSchemaVersion) return Result<std::unique_ptr<Records>>(std::move(records));
 
     std::string insert = "INSERT INTO decrees(" + decreeColumns("") + ") VALUES (NULL";
     const int values = kFixedColumns + static_cast<int>(inputControls().size() + calc::kComponents.size());
@@ -299,10 +435,20 @@ Result<std::unique_ptr<Records>> Records::open(const fs::path& path, int schemaU
     records->insertDecree_ = std::make_unique<sql::Statement>(db, insert);
     records->findCurrent_ =
         std::make_unique<sql::Statement>(db, "SELECT id FROM current_decrees WHERE employee = ? AND year = ?");
+    records->findEmployee_ = std::make_unique<sql::Statement>(db, "SELECT name FROM employees WHERE number = ?");
     records->touchEmployee_ = std::make_unique<sql::Statement>(
         db,
         "INSERT INTO employees(number, name) VALUES (?1, ?2) "
         "ON CONFLICT(number) DO UPDATE SET name = excluded.name WHERE ?2 <> '' AND name <> ?2");
+    records->nextNumber_ = std::make_unique<sql::Statement>(
+        db, "SELECT coalesce(max(number), 0) + 1 FROM decree_facts WHERE year = ?");
+    records->insertFacts_ = std::make_unique<sql::Statement>(
+        db,
+        "INSERT INTO decree_facts(decree, year, number, type, issue_date, effective_date, reason, user_name, name, "
+        "source, " + baseColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+        "coalesce(nullif(?9, ''), (SELECT name FROM employees WHERE number = ?10), ''), ?11, "
+        "?12, ?13, ?14, ?15, ?16, ?17, ?18)");
+    records->userName_ = accountName();
     return Result<std::unique_ptr<Records>>(std::move(records));
   } catch (const sql::Error& e) {
     return fail(cannotOpen(path, e.what()));
@@ -373,12 +519,134 @@ Decree Records::readDecree(const sql::Statement& st, int first) const {
   d.inputs.reserve(inputControls().size());
   for (std::size_t i = 0; i < inputControls().size(); ++i) d.inputs.push_back(st.text(col++));
   for (double& v : d.components) v = st.real(col++);
+  if (!st.isNull(col)) d.number = st.integer(col);
+  ++col;
+  d.type = st.text(col++);
+  d.issueDate = st.text(col++);
+  d.effectiveDate = st.text(col++);
+  d.reason = st.text(col++);
+  d.userName = st.text(col++);
+  d.name = st.text(col++);
+  if (!st.isNull(col)) d.source = st.integer(col);
+  ++col;
+  for (std::string& line : d.base) line = st.text(col++);
   return d;
+}
+
+std::optional<Decree> Records::decree(std::int64_t id) {
+  return guarded([&]() -> std::optional<Decree> {
+    sql::Statement st(*db_, decreeSelect("decrees") + " WHERE d.id = ?");
+    st.bind(1, id);
+    if (!st.step()) return std::nullopt;
+    return readDecree(st, 0);
+  });
+}
+
+bool Records::isCurrent(std::int64_t id) {
+  return guarded([&] {
+    sql::Statement st(*db_, "SELECT NOT EXISTS (SELECT 1 FROM decrees WHERE supersedes = ?)");
+    st.bind(1, id);
+    st.step();
+    return st.integer(0) != 0;
+  });
+}
+
+std::optional<Employee> Records::holderOf(std::string_view number) {
+  return guarded([&]() -> std::optional<Employee> {
+    const std::string folded = files::foldPersian(number);
+    sql::Statement st(*db_,
+                      "SELECT number, name, coalesce(national_code, '') FROM employees "
+                      "WHERE number = ?1 OR number = ?2 OR vestara_fold(number) = ?2 "
+                      "ORDER BY number <> ?1, number <> ?2, number LIMIT 1");
+    st.bind(1, number);
+    st.bind(2, std::string_view(folded));
+    if (!st.step()) return std::nullopt;
+    return Employee{st.text(0), st.text(1), st.text(2)};
+  });
+}
+
+std::vector<std::vector<std::string>> Records::numbersFoldingAlike() {
+  return guarded([&] {
+    std::vector<std::vector<std::string>> out;
+    sql::Statement st(*db_,
+                      "SELECT vestara_fold(number) AS f, group_concat(number, char(10)) FROM employees "
+                      "GROUP BY f HAVING count(*) > 1 ORDER BY f");
+    while (st.step()) {
+      std::vector<std::string> group;
+      std::string all = st.text(1);
+      std::size_t start = 0;
+      for (std::size_t at; (at = all.find('\n', start)) != std::string::npos; start = at + 1) {
+        group.push_back(all.substr(start, at - start));
+      }
+      group.push_back(all.substr(start));
+      out.push_back(std::move(group));
+    }
+    return out;
+  });
+}
+
+std::int64_t Records::decreeCount(std::string_view number) {
+  return guarded([&] {
+    sql::Statement st(*db_, "SELECT count(*) FROM decrees WHERE employee = ?");
+    st.bind(1, number);
+    st.step();
+    return st.integer(0);
+  });
+}
+
+std::optional<std::string> Records::leftService(std::string_view number, int year) {
+  return guarded([&]() -> std::optional<std::string> {
+    sql::Statement st(*db_, "SELECT left_on FROM left_service WHERE employee = ? AND year = ?");
+    st.bind(1, number);
+    st.bind(2, year);
+    if (!st.step()) return std::nullopt;
+    return st.text(0);
+  });
+}
+
+void Records::setLeftService(std::string_view number, int year, const std::optional<std::string>& date) {
+  guarded([&] {
+    sql::Transaction t(*db_);
+    if (date) {
+      sql::Statement st(*db_,
+                        "INSERT INTO left_service(employee, year, left_on) VALUES (?, ?, ?) "
+                        "ON CONFLICT(employee, year) DO UPDATE SET left_on = excluded.left_on");
+      st.bind(1, number);
+      st.bind(2, year);
+      st.bind(3, std::string_view(*date));
+      st.run();
+    } else {
+      sql::Statement st(*db_, "DELETE FROM left_service WHERE employee = ? AND year = ?");
+      st.bind(1, number);
+      st.bind(2, year);
+      st.run();
+    }
+    t.commit();
+  });
+}
+
+bool Records::removeEmployee(std::string_view number) {
+  return guarded([&] {
+    sql::Transaction t(*db_);
+    sql::Statement st(*db_,
+                      "DELETE FROM employees WHERE number = ?1 AND NOT EXISTS "
+                      "(SELECT 1 FROM decrees WHERE employee = ?1)");
+    st.bind(1, number);
+    st.run();
+    const bool removed = db_->changes() > 0;
+    if (removed) {
+      sql::Statement left(*db_, "DELETE FROM left_service WHERE employee = ?");
+      left.bind(1, number);
+      left.run();
+    }
+    t.commit();
+    return removed;
+  });
 }
 
 std::optional<Decree> Records::currentDecree(std::string_view number, int year) {
   return guarded([&]() -> std::optional<Decree> {
-    sql::Statement st(*db_, "SELECT " + decreeColumns("") + " FROM current_decrees WHERE employee = ? AND year = ?");
+    sql::Statement st(*db_, decreeSelect("current_decrees") + " WHERE d.employee = ? AND d.year = ?");
     st.bind(1, number);
     st.bind(2, year);
     if (!st.step()) return std::nullopt;
@@ -389,28 +657,59 @@ std::optional<Decree> Records::currentDecree(std::string_view number, int year) 
 std::vector<Decree> Records::history(std::string_view number) {
   return guarded([&] {
     std::vector<Decree> out;
-    sql::Statement st(*db_, "SELECT " + decreeColumns("") + " FROM decrees WHERE employee = ? ORDER BY year, id");
+    sql::Statement st(*db_, decreeSelect("decrees") + " WHERE d.employee = ? ORDER BY d.year, d.id");
     st.bind(1, number);
     while (st.step()) out.push_back(readDecree(st, 0));
     return out;
   });
 }
 
+// Whether a current decree is stale (the previous year's decree it came from
+// was superseded) or needs the clerk's review (its doubled seniority was
+// carried), as SQL over `d` and `f`.
+constexpr std::string_view kStale =
+    "(f.source IS NOT NULL AND EXISTS (SELECT 1 FROM decrees AS s WHERE s.supersedes = f.source))";
+constexpr std::string_view kReview = "(f.source IS NOT NULL AND d.CheckBox12 = '1')";
+
 void Records::forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry) {
+  forEachCurrentAfter(year, {}, 0, onEntry);
+}
+
+void Records::forEachCurrentAfter(int year, std::string_view after, std::size_t limit,
+                                  const std::function<void(YearEntry&)>& onEntry) {
   guarded([&] {
-    sql::Statement st(*db_,
-                      "SELECT e.number, e.name, coalesce(e.national_code, ''), "
-                      "(SELECT p.Koll FROM current_decrees AS p WHERE p.employee = d.employee AND p.year < d.year "
-                      "   AND p.failure IS NULL ORDER BY p.year DESC LIMIT 1), " +
-                          decreeColumns("d.") +
-                          " FROM current_decrees AS d JOIN employees AS e ON e.number = d.employee "
-                          "WHERE d.year = ? ORDER BY d.employee");
-    st.bind(1, year);
+    // The extras after the decree: the employee, the previous total, the
+    // marks and the leaving date.
+    std::string extras = "e.number, e.name, coalesce(e.national_code, ''), "
+                         "(SELECT p.Koll FROM current_decrees AS p WHERE p.employee = d.employee AND p.year < d.year "
+                         "   AND p.failure IS NULL ORDER BY p.year DESC LIMIT 1), " +
+                         std::string(kStale) + ", " + std::string(kReview) + ", l.left_on";
+    // A part of a long year walks the employee index from `after`, so each
+    // part costs its own rows rather than a sort of the whole year.
+    std::string sql = decreeSelect(limit > 0 ? "decrees" : "current_decrees");
+    if (limit > 0) {
+      const std::string from = "FROM decrees AS d ";
+      sql.replace(sql.find(from), from.size(), from + "INDEXED BY decrees_by_employee ");
+    }
+    sql.insert(std::string_view("SELECT ").size(), extras + ", ");
+    sql += " JOIN employees AS e ON e.number = d.employee "
+           "LEFT JOIN left_service AS l ON l.employee = d.employee AND l.year = d.year "
+           "WHERE d.year = ?1 AND d.employee > ?2";
+    if (limit > 0) sql += " AND NOT EXISTS (SELECT 1 FROM decrees AS n WHERE n.supersedes = d.id)";
+    sql += " ORDER BY d.employee";
+    if (limit > 0) sql += " LIMIT ?3";
+    sql::Statement q(*db_, sql);
+    q.bind(1, year);
+    q.bind(2, after);
+    if (limit > 0) q.bind(3, static_cast<std::int64_t>(limit));
     YearEntry entry;
-    while (st.step()) {
-      entry.employee = Employee{st.text(0), st.text(1), st.text(2)};
-      entry.previousTotal = st.isNull(3) ? std::nullopt : std::optional<double>(st.real(3));
-      entry.decree = readDecree(st, 4);
+    while (q.step()) {
+      entry.employee = Employee{q.text(0), q.text(1), q.text(2)};
+      entry.previousTotal = q.isNull(3) ? std::nullopt : std::optional<double>(q.real(3));
+      entry.stale = q.integer(4) != 0;
+      entry.review = q.integer(5) != 0;
+      entry.leftOn = q.isNull(6) ? std::nullopt : std::optional<std::string>(q.text(6));
+      entry.decree = readDecree(q, 7);
       onEntry(entry);
     }
   });
@@ -437,9 +736,13 @@ void Records::forEachSummary(int year, const std::function<void(YearSummary&)>& 
     sql::Statement st(*db_,
                       "SELECT e.number, e.name, d.ComboBox2, d.RadioButton2, d.failure, d.Koll, d.E16, "
                       "(SELECT p.Koll FROM current_decrees AS p WHERE p.employee = d.employee AND p.year < d.year "
-                      "   AND p.failure IS NULL ORDER BY p.year DESC LIMIT 1) "
-                      "FROM current_decrees AS d JOIN employees AS e ON e.number = d.employee "
-                      "WHERE d.year = ? ORDER BY d.employee");
+                      "   AND p.failure IS NULL ORDER BY p.year DESC LIMIT 1), " +
+                          std::string(kStale) + ", " + std::string(kReview) +
+                          ", l.left_on "
+                          "FROM current_decrees AS d JOIN employees AS e ON e.number = d.employee "
+                          "LEFT JOIN decree_facts AS f ON f.decree = d.id "
+                          "LEFT JOIN left_service AS l ON l.employee = d.employee AND l.year = d.year "
+                          "WHERE d.year = ? ORDER BY d.employee");
     st.bind(1, year);
     YearSummary s;
     while (st.step()) {
@@ -451,6 +754,9 @@ void Records::forEachSummary(int year, const std::function<void(YearSummary&)>& 
       s.total = st.real(5);
       s.totalText = st.text(6);
       s.previousTotal = st.isNull(7) ? std::nullopt : std::optional<double>(st.real(7));
+      s.stale = st.integer(8) != 0;
+      s.review = st.integer(9) != 0;
+      s.leftOn = st.isNull(10) ? std::nullopt : std::optional<std::string>(st.text(10));
       onEntry(s);
     }
   });
@@ -468,22 +774,6 @@ std::int64_t Records::currentCount(int year) {
     st.bind(1, year);
     st.step();
     return st.integer(0);
-  });
-}
-
-void Records::removeFromYear(std::string_view number, int year) {
-  guarded([&] {
-    sql::Transaction t(*db_);
-    sql::Statement del(*db_, "DELETE FROM decrees WHERE employee = ? AND year = ?");
-    del.bind(1, number);
-    del.bind(2, year);
-    del.run();
-    sql::Statement orphan(*db_,
-                          "DELETE FROM employees WHERE number = ?1 AND NOT EXISTS "
-                          "(SELECT 1 FROM decrees WHERE employee = ?1)");
-    orphan.bind(1, number);
-    orphan.run();
-    t.commit();
   });
 }
 
@@ -515,17 +805,58 @@ void Records::Writer::putYear(int year, const calc::BaseDataLines& base) {
   });
 }
 
-void Records::Writer::touchEmployee(std::string_view number, std::string_view name) {
-  records_.guarded([&] {
-    auto& st = *records_.touchEmployee_;
-    st.bind(1, number);
-    st.bind(2, name);
-    st.run();
+std::string Records::Writer::storedNumber(std::string_view number) {
+  if (!lastGiven_.empty() && number == lastGiven_) return lastStored_;
+  return records_.guarded([&] {
+    // A number the file holds as written is that employee's, even one stored
+    // before numbers were folded; any other is stored folded.
+    auto& find = *records_.findEmployee_;
+    find.bind(1, number);
+    const bool exact = find.step();
+    find.reset();
+    lastGiven_ = number;
+    lastStored_ = exact ? std::string(number) : files::foldPersian(number);
+    return lastStored_;
   });
 }
 
-Status Records::Writer::putEmployee(const Employee& employee) {
-  if (employee.number.empty()) return fail("شماره پرسنلی را بنویسید.");
+std::optional<std::string> Records::Writer::touchEmployee(std::string_view given, std::string_view name) {
+  return records_.guarded([&]() -> std::optional<std::string> {
+    // One look-up finds the number as written; only a number that folds to
+    // another text needs a second.
+    auto& find = *records_.findEmployee_;
+    const auto lookUp = [&](std::string_view number) -> std::optional<std::string> {
+      find.bind(1, number);
+      std::optional<std::string> name;
+      if (find.step()) name = find.text(0);
+      find.reset();
+      return name;
+    };
+    std::string number(given);
+    std::optional<std::string> was = lookUp(number);
+    if (!was) {
+      std::string folded = files::foldPersian(given);
+      if (folded != number) {
+        number = std::move(folded);
+        was = lookUp(number);
+      }
+    }
+    lastGiven_ = given;
+    lastStored_ = number;
+    if (was && (name.empty() || *was == name)) return std::nullopt;  // nothing to change
+    auto& st = *records_.touchEmployee_;
+    st.bind(1, std::string_view(number));
+    st.bind(2, name);
+    st.run();
+    if (was) return was;
+    return std::nullopt;
+  });
+}
+
+Status Records::Writer::putEmployee(const Employee& given) {
+  if (files::foldPersian(given.number).empty()) return fail("شماره پرسنلی را بنویسید.");
+  Employee employee = given;
+  employee.number = storedNumber(given.number);
   std::string code = normalizedNationalCode(employee.nationalCode);
   if (!code.empty()) {
     if (auto problem = nationalCodeProblem(code)) return fail(*problem);
@@ -545,6 +876,7 @@ Status Records::Writer::putEmployee(const Employee& employee) {
 }
 
 std::int64_t Records::Writer::saveDecree(Decree& d) {
+  d.employee = storedNumber(d.employee);
   return records_.guarded([&] {
     auto& find = *records_.findCurrent_;
     find.bind(1, std::string_view(d.employee));
@@ -570,6 +902,40 @@ std::int64_t Records::Writer::saveDecree(Decree& d) {
     for (double v : d.components) st.bind(pos++, v);
     st.run();
     d.id = records_.db_->lastInsertId();
+
+    // A year's first decree is annual or imported; one that supersedes
+    // another is a correction unless it says what else it is.
+    if (d.type.empty()) d.type = "annual";
+    if (d.supersedes && (d.type == "annual" || d.type == "import")) d.type = "correction";
+    if (!d.supersedes && d.type == "correction") d.type = "annual";
+    auto known = nextNumbers_.find(d.year);
+    if (known == nextNumbers_.end()) {
+      auto& next = *records_.nextNumber_;
+      next.bind(1, d.year);
+      next.step();
+      known = nextNumbers_.emplace(d.year, next.integer(0)).first;
+      next.reset();
+    }
+    d.number = known->second++;
+    if (today_.empty()) today_ = jalaliToday();
+    if (d.issueDate.empty()) d.issueDate = today_;
+    if (d.effectiveDate.empty()) d.effectiveDate = firstOfYear(d.year);
+    if (d.userName.empty()) d.userName = records_.userName_;
+    auto& facts = *records_.insertFacts_;
+    facts.bind(1, d.id);
+    facts.bind(2, d.year);
+    facts.bind(3, d.number);
+    facts.bind(4, std::string_view(d.type));
+    facts.bind(5, std::string_view(d.issueDate));
+    facts.bind(6, std::string_view(d.effectiveDate));
+    facts.bind(7, std::string_view(d.reason));
+    facts.bind(8, std::string_view(d.userName));
+    facts.bind(9, std::string_view(d.name));
+    facts.bind(10, std::string_view(d.employee));
+    if (d.source) facts.bind(11, *d.source);
+    else facts.bindNull(11);
+    for (std::size_t i = 0; i < d.base.size(); ++i) facts.bind(12 + static_cast<int>(i), std::string_view(d.base[i]));
+    facts.run();
     return d.id;
   });
 }

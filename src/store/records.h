@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ struct YearEntry {
   Employee employee;
   Decree decree;
   std::optional<double> previousTotal;
+  bool stale = false;                 // made from a previous year's decree that was corrected since
+  bool review = false;                // carried a doubled seniority (`CheckBox12`): the clerk checks `EAGabl`
+  std::optional<std::string> leftOn;  // the Jalali date the employee left service in this year
 };
 
 /// What a year's list shows of an employee, read without the whole decree.
@@ -55,6 +59,9 @@ struct YearSummary {
   double total = 0;       // Koll
   std::string totalText;  // E16
   std::optional<double> previousTotal;
+  bool stale = false;
+  bool review = false;
+  std::optional<std::string> leftOn;
 };
 
 /// A failure while reading or writing an open file (a full disk, a lock held
@@ -68,7 +75,7 @@ class StoreError : public std::runtime_error {
 class Records {
  public:
   /// The schema this program writes.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   /// `PRAGMA application_id` of a Vestara records file ("VSTR").
   static constexpr std::int32_t kApplicationId = 0x56535452;
 
@@ -87,6 +94,21 @@ class Records {
   /// personnel number or a wrong national code.
   Status putEmployee(const Employee& employee);
   std::optional<Employee> employee(std::string_view number);
+  /// The employee whose number is `number` as written or, failing that, one
+  /// whose number folds to the same (`foldPersian`).
+  std::optional<Employee> holderOf(std::string_view number);
+  /// Numbers stored before numbers were folded that fold alike, each group
+  /// in number order: the clerk's to sort out.
+  std::vector<std::vector<std::string>> numbersFoldingAlike();
+  /// How many decrees the employee has, superseded ones included.
+  std::int64_t decreeCount(std::string_view number);
+  /// Removes an employee who has no decree at all; false when there is one
+  /// (decrees are never deleted) or no such employee.
+  bool removeEmployee(std::string_view number);
+  /// The Jalali date the employee left service in `year`, if so.
+  std::optional<std::string> leftService(std::string_view number, int year);
+  /// Records the leaving (a date) or the return (nothing).
+  void setLeftService(std::string_view number, int year, const std::optional<std::string>& date);
 
   // Years.
   void putYear(int year, const calc::BaseDataLines& base);
@@ -95,22 +117,30 @@ class Records {
 
   // Decrees.
   /// Stores a decree as the current one of its employee and year; the one
-  /// that was current is superseded. The employee and year must exist.
+  /// that was current is superseded. The employee and year must exist. The
+  /// decree gets the year's next number, its type (an "annual" or "import"
+  /// one that supersedes becomes a "correction"), today's Jalali date, its
+  /// year's first day as effective date unless given, and the account's
+  /// name; they are written back into `decree`.
   std::int64_t saveDecree(Decree decree);
   std::optional<Decree> currentDecree(std::string_view number, int year);
+  std::optional<Decree> decree(std::int64_t id);
+  /// Whether no decree supersedes the decree `id`.
+  bool isCurrent(std::int64_t id);
   /// Every decree of the employee, oldest year first, in saving order.
   std::vector<Decree> history(std::string_view number);
   /// The year's current decrees in personnel-number order.
   void forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry);
+  /// At most `limit` of them whose personnel number comes after `after`:
+  /// a long year read a part at a time.
+  void forEachCurrentAfter(int year, std::string_view after, std::size_t limit,
+                           const std::function<void(YearEntry&)>& onEntry);
   std::vector<YearEntry> currentDecrees(int year);
   /// Only the inputs of the year's current decrees, in the same order.
   void forEachCurrentInputs(int year, const std::function<void(const std::string& number, InputTexts&)>& onEntry);
   /// The same in brief, for long lists.
   void forEachSummary(int year, const std::function<void(YearSummary&)>& onEntry);
   std::int64_t currentCount(int year);
-  /// Removes the employee from the year with all of that year's decrees; an
-  /// employee left with no decree at all is removed too.
-  void removeFromYear(std::string_view number, int year);
 
   /// Many changes in one transaction, with the statements prepared once.
   /// Nothing is stored unless `commit()` is called.
@@ -122,8 +152,12 @@ class Records {
     Writer& operator=(const Writer&) = delete;
 
     void putYear(int year, const calc::BaseDataLines& base);
-    /// Adds the employee or, when `name` is not empty, renames it.
-    void touchEmployee(std::string_view number, std::string_view name);
+    /// Adds the employee or, when `name` is not empty, renames it; returns
+    /// the name it had when it was renamed.
+    std::optional<std::string> touchEmployee(std::string_view number, std::string_view name);
+    /// The number as the file stores it: as written when an employee holds
+    /// it so, else folded.
+    std::string storedNumber(std::string_view number);
     Status putEmployee(const Employee& employee);
     std::int64_t saveDecree(Decree& decree);
     void commit();
@@ -131,6 +165,11 @@ class Records {
    private:
     Records& records_;
     sql::Transaction transaction_;
+    // Once per transaction: the day it is stored on, each year's next
+    // decree number, and the last number looked up.
+    std::string today_;
+    std::map<int, std::int64_t> nextNumbers_;
+    std::string lastGiven_, lastStored_;
   };
 
  private:
@@ -146,6 +185,10 @@ class Records {
   std::unique_ptr<sql::Statement> insertDecree_;
   std::unique_ptr<sql::Statement> findCurrent_;
   std::unique_ptr<sql::Statement> touchEmployee_;
+  std::unique_ptr<sql::Statement> findEmployee_;
+  std::unique_ptr<sql::Statement> nextNumber_;
+  std::unique_ptr<sql::Statement> insertFacts_;
+  std::string userName_;
 };
 
 }  // namespace vestara::store

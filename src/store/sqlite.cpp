@@ -55,7 +55,9 @@ Statement::Statement(Connection& db, std::string_view sql) : db_(&db) {
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::bind(int pos, std::string_view text) {
-  const int rc = sqlite3_bind_text64(stmt_, pos, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  // An empty view may point nowhere; SQLite would take that for NULL.
+  const char* data = text.data() != nullptr ? text.data() : "";
+  const int rc = sqlite3_bind_text64(stmt_, pos, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (rc != SQLITE_OK) db_->fail(rc);
 }
 

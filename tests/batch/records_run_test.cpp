@@ -185,7 +185,7 @@ TEST_F(RecordsRun, AnExportedYearRecomputesToTheSameTotals) {
   EXPECT_EQ(exported.cell(1, "ComboBox2"), "10");
 
   // Into another file and year, and without any file at all.
-  ASSERT_EQ(exec("--db other.db --year 1500 --base 1403.ini back.csv"), 0) << err;
+  ASSERT_EQ(exec("--db other.db --year 1499 --base 1403.ini back.csv"), 0) << err;
   const Table again = parse(out);
   ASSERT_EQ(exec("--base 1403.ini back.csv"), 0) << err;
   const Table plain = parse(out);
@@ -265,7 +265,7 @@ TEST_F(RecordsRun, APersianRosterIsStoredAsItsPlainForm) {
   ASSERT_EQ(year.size(), 2u);
   EXPECT_EQ(year[0].employee.number, "101");
   EXPECT_EQ(year[0].employee.name, "علی رضایی");
-  EXPECT_EQ(year[1].employee.number, "۲۰۵");
+  EXPECT_EQ(year[1].employee.number, "205");  // stored folded: one person per number
   const auto plain101 = p->currentDecree("101", 1403);
   const auto plain205 = p->currentDecree("205", 1403);
   ASSERT_TRUE(plain101 && plain205);
@@ -369,3 +369,118 @@ TEST_F(RecordsRun, AKilledImportLeavesTheYearBeforeOrAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Years change only on purpose: a year out of range makes no file; next year
+// goes only into the year after and never over a year's decrees unless
+// replacing; other base data for a year's decrees need --rebase.
+TEST_F(RecordsRun, YearsChangeOnlyOnPurpose) {
+  write("r.csv", kRoster);
+  for (const char* bad : {"--year 0 --base 1403.ini r.csv", "--year -7 --base 1403.ini r.csv",
+                          "--year 1500 --base 1403.ini r.csv", "--next-year 1299 1300 --base 1403.ini"}) {
+    EXPECT_EQ(exec(std::string("--db new.db ") + bad), 2) << bad;
+    EXPECT_FALSE(fs::exists(dir / "new.db")) << bad;
+  }
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  ASSERT_EQ(exec("--db v.db --next-year 1403 1404 --base 1404.ini"), 0) << err;
+  const std::string before = fileBytes(dir / "v.db");
+  for (const char* bad : {"--next-year 1403 1404 --base 1404.ini", "--next-year 1403 1403 --base 1404.ini",
+                          "--next-year 1403 1402 --base 1404.ini", "--next-year 1403 1405 --base 1404.ini",
+                          "--year 1403 --base 1404.ini r.csv"}) {
+    EXPECT_EQ(exec(std::string("--db v.db ") + bad), 2) << bad;
+    EXPECT_EQ(out, "") << bad;
+    EXPECT_EQ(fileBytes(dir / "v.db"), before) << bad;
+  }
+  // A name changed by a roster is listed.
+  write("renamed.csv",
+        "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,CheckBox12\n"
+        "101,علی رضائی,10,0,72000000,11000000,5,50,100,1,0\n");
+  ASSERT_EQ(exec("--db renamed.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  ASSERT_EQ(exec("--db renamed.db --year 1403 renamed.csv"), 0) << err;
+  EXPECT_NE(err.find("vestara-batch: renamed 101: علی رضایی -> علی رضائی"), std::string::npos) << err;
+
+  // Replacing: only the decrees of employees with a current 1403 decree, on
+  // 1404's own base data.
+  ASSERT_EQ(exec("--db v.db --next-year 1403 1404 --replace"), 0) << err;
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT group_concat(type) FROM (SELECT f.type FROM current_decrees AS d "
+                                  "JOIN decree_facts AS f ON f.decree = d.id WHERE d.year = 1404 ORDER BY d.employee)"),
+            "next-year-again,next-year-again");
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT Edit11 FROM years WHERE year = 1404"), "100000");
+
+  // Without --base the year's own base data; with other ones, --rebase
+  // recomputes the year's decrees first.
+  ASSERT_EQ(exec("--db v.db --year 1403 r.csv"), 1) << err;
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT Edit11 FROM years WHERE year = 1403"), "90000");
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1404.ini --rebase r.csv"), 1) << err;
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT Edit11 FROM years WHERE year = 1403"), "100000");
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT count(*) FROM decree_facts WHERE year = 1403 AND type = 'rebase'"), "2");
+}
+
+// A correction of 1403 marks 1404 stale; --carry-forward recomputes it.
+TEST_F(RecordsRun, ACorrectionCarriesForwardAndTheDecreesExport) {
+  write("r.csv", kRoster);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  ASSERT_EQ(exec("--db v.db --next-year 1403 1404 --base 1404.ini"), 0) << err;
+  // 101's seniority percent corrected from 5 to 6 in 1403:
+  //   San = (72,000,000 + 11,000,000) × 6 / 100 + 11,000,000 = 15,980,000
+  write("fix.csv",
+        "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7,CheckBox11,CheckBox12\n"
+        "۱۰۱ ,علی رضایی,10,0,72000000,11000000,6,50,100,1,0\n");
+  ASSERT_EQ(exec("--db v.db --year 1403 fix.csv"), 0) << err;
+  EXPECT_NE(err.find("1 decree(s) of year 1404 stale"), std::string::npos) << err;
+  ASSERT_EQ(exec("--db v.db --year 1404 --export-decrees d.csv"), 0) << err;
+  Table d = parse(read("d.csv"));
+  ASSERT_EQ(d.rows.size(), 4u);  // header, 101, 205, totals
+  const std::vector<std::string> head(d.rows[0].begin(), d.rows[0].begin() + 9);
+  EXPECT_EQ(head, (std::vector<std::string>{"PersonnelNo", "Edit1", "Year", "DecreeNo", "Type", "IssueDate",
+                                            "EffectiveDate", "Status", "Message"}));
+  EXPECT_EQ(d.rows[0].back(), "E16");
+  EXPECT_EQ(d.cell(1, "PersonnelNo"), "101");
+  EXPECT_EQ(d.cell(1, "Status"), "stale");
+  EXPECT_EQ(d.cell(1, "Message"), "حکم سال قبل اصلاح شده");
+  EXPECT_EQ(d.cell(2, "Status"), "ok");
+  EXPECT_EQ(d.cell(1, "Type"), "next-year");
+  EXPECT_EQ(d.cell(1, "DecreeNo"), "1");
+  EXPECT_EQ(d.cell(2, "DecreeNo"), "2");
+  EXPECT_EQ(d.cell(1, "EffectiveDate"), "1404/01/01");
+  EXPECT_EQ(d.cell(1, "IssueDate").size(), 10u);
+  EXPECT_EQ(d.cell(1, "San"), "20182500");
+  EXPECT_EQ(d.cell(3, "Edit1"), "جمع");
+  EXPECT_EQ(std::stod(d.cell(3, "Koll")), std::stod(d.cell(1, "Koll")) + std::stod(d.cell(2, "Koll")));
+
+  // Carried: EAGabl 15,980,000, 1404's own 5 %:
+  //   San = (85,500,000 + 15,980,000) × 5 / 100 + 15,980,000 = 21,054,000
+  ASSERT_EQ(exec("--db v.db --carry-forward 1404"), 0) << err;
+  Table carried = parse(out);
+  ASSERT_EQ(carried.rows.size(), 2u);
+  EXPECT_EQ(carried.cell(1, "PersonnelNo"), "101");
+  EXPECT_EQ(carried.cell(1, "San"), "21054000");
+  ASSERT_EQ(exec("--db v.db --carry-forward 1404"), 0) << err;  // nothing stale: no rows
+  EXPECT_EQ(parse(out).rows.size(), 1u);
+  ASSERT_EQ(exec("--db v.db --year 1404 --export-decrees d.csv"), 0) << err;
+  d = parse(read("d.csv"));
+  EXPECT_EQ(d.cell(1, "Status"), "ok");
+  EXPECT_EQ(d.cell(1, "Type"), "carried");
+  EXPECT_EQ(d.cell(1, "DecreeNo"), "3");
+  ASSERT_EQ(exec("--db v.db --year 1404 --export-decrees d.xlsx"), 0) << err;
+  EXPECT_EQ(read("d.xlsx").substr(0, 2), "PK");
+
+  // The exported roster carries its base data: it computes the same with none given.
+  ASSERT_EQ(exec("--db v.db --year 1404 --export-roster back.csv"), 0) << err;
+  const Table back = parse(read("back.csv"));
+  EXPECT_EQ(back.cell(1, "Edit11"), "100000");
+  ASSERT_EQ(exec("--db other.db --year 1404 back.csv"), 0) << err;
+  EXPECT_EQ(parse(out).cell(1, "Koll"), carried.cell(1, "Koll"));
+  EXPECT_EQ(sqlText(dir / "other.db", "SELECT Edit11 FROM years WHERE year = 1404"), "100000");
+  // Rows whose base data disagree, or disagree with --base, are refused.
+  EXPECT_EQ(exec("--db other2.db --year 1404 --base 1403.ini back.csv"), 2);
+  EXPECT_FALSE(fs::exists(dir / "other2.db"));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,6 +84,36 @@ TEST_F(OldFiles, EveryDecreeOfAnOlderSchemaReadsAsItWasWritten) {
     const auto got = lines(dump(**opened));
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
+    // Each year's decrees are numbered in the order they were stored, a
+    // year's first an import and a superseding one a correction, effective
+    // 1 Farvardin, with the year's base data and the employee's name.
+    for (const char* n : {"1001", "1002", "1003"}) {
+      for (const auto& d : (*opened)->history(n)) {
+        SCOPED_TRACE(d.id);
+        EXPECT_EQ(d.type, d.supersedes ? "correction" : "import");
+        EXPECT_EQ(d.effectiveDate, std::to_string(d.year) + "/01/01");
+        EXPECT_EQ(d.base, *(*opened)->yearBase(d.year));
+        EXPECT_EQ(d.name, (*opened)->employee(n)->name);
+        EXPECT_EQ(d.issueDate.size(), 10u);
+        EXPECT_EQ(d.issueDate.substr(0, 8), "1405/09/");  // stored 2026-12-13 (UTC): 1405/09/22 give or take a day
+        EXPECT_FALSE(d.source);
+      }
+    }
+    {
+      sql::Connection db(copy, sql::Connection::Mode::ReadOnly);
+      sql::Statement st(db, "SELECT d.year, d.id, f.number FROM decrees AS d JOIN decree_facts AS f ON f.decree = d.id "
+                            "ORDER BY d.year, d.id");
+      std::map<int, std::int64_t> last;
+      int count = 0;
+      while (st.step()) {
+        const int y = static_cast<int>(st.integer(0));
+        EXPECT_EQ(st.integer(2), last[y] + 1) << "decree " << st.integer(1);
+        last[y] = st.integer(2);
+        ++count;
+      }
+      EXPECT_EQ(count, db.queryInt("SELECT count(*) FROM decrees"));
+      EXPECT_GT(count, 3);
+    }
     // Opened again, the migrated file is left as it is.
     opened->reset();
     auto again = Records::open(copy);

@@ -138,12 +138,14 @@ TEST_F(RecordsTest, PreviousYearTotalAndRemovalFromAYear) {
   EXPECT_EQ(year[0].previousTotal, old.component("Koll"));
   EXPECT_FALSE(year[1].previousTotal);
 
-  r->removeFromYear("102", 1403);
-  EXPECT_EQ(r->currentCount(1403), 1);
-  EXPECT_FALSE(r->employee("102"));  // no decree left anywhere
-  r->removeFromYear("101", 1403);
-  EXPECT_TRUE(r->employee("101"));  // still has 1402's
-  EXPECT_EQ(r->history("101").size(), 1u);
+  // Decrees are never deleted: only an employee with none goes outright.
+  EXPECT_FALSE(r->removeEmployee("102"));
+  EXPECT_EQ(r->currentCount(1403), 2);
+  EXPECT_EQ(r->history("101").size(), 2u);
+  ASSERT_TRUE(r->putEmployee({"103", "c", ""}).ok());
+  EXPECT_TRUE(r->removeEmployee("103"));
+  EXPECT_FALSE(r->employee("103"));
+  EXPECT_FALSE(r->removeEmployee("103"));
 }
 
 TEST_F(RecordsTest, AFailedDecreeKeepsItsReason) {
@@ -168,10 +170,13 @@ TEST_F(RecordsTest, AnOlderFileIsMigratedWithItsData) {
     r->saveDecree(computeDecree("101", 1403, kBase, sampleInputs()));
   }
   // Back to the first schema, as the first release wrote it.
-  rawSql(path, "DROP VIEW current_decrees; PRAGMA user_version = 1;");
+  rawSql(path,
+         "DROP TRIGGER decrees_never_deleted; DROP TABLE left_service; DROP TABLE decree_facts; "
+         "DROP VIEW current_decrees; PRAGMA user_version = 1;");
   auto r = openOk();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->currentCount(1403), 1);
+  EXPECT_EQ(r->currentDecree("101", 1403)->number, 1);
   r.reset();
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
@@ -331,6 +336,66 @@ TEST(NextYearInputs, CarryTheWholeRialBaseSalaryAndSeniority) {
     if (c == Control::EHGabl || c == Control::EAGabl) continue;
     EXPECT_EQ(inputText(next, c), inputText(previous.inputs, c)) << calc::controlName(c);
   }
+}
+
+}  // namespace
+}  // namespace vestara::store
+
+namespace vestara::store {
+namespace {
+
+// A file written before numbers were folded may hold «۱۰۰۲» and "1002":
+// both stay, each with its decrees, and are listed for the clerk; a new
+// number is stored folded and finds its holder however it is written.
+TEST_F(RecordsTest, NumbersThatFoldAlikeInAnOlderFileStayAndAreListed) {
+  {
+    auto r = openOk();
+    r->putYear(1403, kBase);
+    ASSERT_TRUE(r->putEmployee({"1002", "b", ""}).ok());
+  }
+  rawSql(path, "INSERT INTO employees(number, name) VALUES ('۱۰۰۲', 'a')");
+  auto r = openOk();
+  EXPECT_EQ(r->numbersFoldingAlike(), (std::vector<std::vector<std::string>>{{"1002", "۱۰۰۲"}}));
+  r->saveDecree(computeDecree("۱۰۰۲", 1403, kBase, sampleInputs()));
+  EXPECT_TRUE(r->currentDecree("۱۰۰۲", 1403));  // the number as the file holds it
+  EXPECT_FALSE(r->currentDecree("1002", 1403));
+  EXPECT_EQ(r->holderOf("۱۰۰۲")->name, "a");
+  EXPECT_EQ(r->holderOf(" 1002")->name, "b");
+  ASSERT_TRUE(r->putEmployee({"۱۰۰۳\u200c", "c", ""}).ok());
+  EXPECT_EQ(r->employee("1003")->name, "c");
+  EXPECT_EQ(r->holderOf("١٠٠٣")->number, "1003");
+  EXPECT_FALSE(r->holderOf("1004"));
+}
+
+}  // namespace
+}  // namespace vestara::store
+
+namespace vestara::store {
+namespace {
+
+// A year read a part at a time gives each current decree once, in order,
+// skipping superseded ones and other years'.
+TEST_F(RecordsTest, AYearReadInPartsGivesEachCurrentDecreeOnce) {
+  auto r = openOk();
+  for (int y : {1403, 1404}) r->putYear(y, kBase);
+  for (const char* n : {"1", "2", "3", "4", "5"}) {
+    ASSERT_TRUE(r->putEmployee({n, n, ""}).ok());
+    r->saveDecree(computeDecree(n, 1403, kBase, sampleInputs("40")));
+    r->saveDecree(computeDecree(n, 1403, kBase, sampleInputs("50")));  // supersedes
+    r->saveDecree(computeDecree(n, 1404, kBase, sampleInputs("40")));
+  }
+  std::vector<std::string> seen;
+  std::string after;
+  for (;;) {
+    std::size_t read = 0;
+    r->forEachCurrentAfter(1403, after, 2, [&](YearEntry& e) {
+      ++read;
+      after = e.employee.number;
+      seen.push_back(e.employee.number + ":" + inputText(e.decree.inputs, calc::Control::Edit5));
+    });
+    if (read < 2) break;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1:50", "2:50", "3:50", "4:50", "5:50"}));
 }
 
 }  // namespace

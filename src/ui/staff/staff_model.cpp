@@ -14,6 +14,7 @@ StaffModel::StaffModel(QObject* parent) : QAbstractTableModel(parent) {}
 void StaffModel::load(vestara::store::Records& records, int year) {
   std::vector<Row> rows;
   records.forEachSummary(year, [&](vestara::store::YearSummary& e) {
+    if (e.leftOn) return;  // left service this year: off the active list, every decree kept
     Row r;
     r.number = std::move(e.number);
     r.name = std::move(e.name);

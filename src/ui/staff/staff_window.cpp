@@ -21,6 +21,7 @@
 #include "report/report_pdf.h"
 #include "report/shown_controls.h"
 #include "roster/year_roster.h"
+#include "store/jalali.h"
 #include "store/year_book.h"
 #include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
@@ -269,9 +270,13 @@ QString StaffWindow::saveEmployee(const vestara::store::Employee& employee, cons
 
 QString StaffWindow::removeEmployee(const std::string& number) {
   return guarded([&]() -> QString {
-    if (const vestara::Status removed = YearBook(*records_).removeFromYear(number, year_); !removed) {
-      return reasonOf(removed);
-    }
+    // Decrees are never deleted: an employee who has one leaves service
+    // today; only one with none is removed outright.
+    YearBook book(*records_);
+    const vestara::Status removed = records_->decreeCount(number) > 0
+                                        ? book.leaveService(number, year_, vestara::store::jalaliToday())
+                                        : book.removeFromYear(number, year_);
+    if (!removed) return reasonOf(removed);
     reloadTable();
     return {};
   });

@@ -332,12 +332,12 @@ class StaffWindowTest : public QObject, private WindowSession {
     const std::string roster = dir_->filePath("1403.csv").toStdString();
     QCOMPARE(s.exportRoster(roster), QString());
     s.setBaseDataInBoxes(kBase1403);
-    s.showYear(1500);
+    s.showYear(1499);
     QCOMPARE(s.model()->totalRows(), 0);
     QCOMPARE(s.importRoster(roster), QString());
     QCOMPARE(s.model()->totalRows(), 3);
     for (const char* n : {"101", "205", "300"}) {
-      QCOMPARE(s.records()->currentDecree(n, 1500)->total, s.records()->currentDecree(n, 1403)->total);
+      QCOMPARE(s.records()->currentDecree(n, 1499)->total, s.records()->currentDecree(n, 1403)->total);
     }
 
     const QString pdfs = dir_->filePath("pdf");

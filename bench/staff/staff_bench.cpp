@@ -30,6 +30,7 @@ class NoCalculator final : public CalculatorLink {
  public:
   void setBaseData(const vestara::calc::BaseDataLines&) override {}
   void setDecreeInputs(const std::string&, const InputTexts&) override {}
+  void clearResults() override {}
   void showStoredDecree(const std::string&, const vestara::calc::BaseDataLines&, const Decree&) override {}
   void endReadOnly() override {}
   std::optional<Shown> shownDecree() const override { return std::nullopt; }

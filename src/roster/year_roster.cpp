@@ -18,13 +18,17 @@ std::optional<std::string> YearImport::onRow(const RowOutcome& row) {
   return std::nullopt;
 }
 
-Result<bool> storeRoster(store::YearBook& book, int year, const calc::BaseDataLines& base, std::FILE* roster) {
+Result<bool> storeRoster(store::YearBook& book, int year, const calc::BaseDataLines& base, std::FILE* roster,
+                         const std::function<void(const RowOutcome&)>& onEachRow) {
   auto filling = book.fill(year, base);
   if (!filling) return filling.failure();
   YearImport import(**filling);
   PassOptions options;
   options.needPersonnelNo = true;
-  auto passed = passRoster(roster, base, options, {}, [&](const RowOutcome& row) { return import.onRow(row); });
+  auto passed = passRoster(roster, base, options, {}, [&](const RowOutcome& row) {
+    if (onEachRow) onEachRow(row);
+    return import.onRow(row);
+  });
   if (!passed) return passed;
   if (Status committed = (*filling)->commit(); !committed) return committed.failure();
   return passed;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,8 +32,10 @@ class YearImport {
 /// Computes `roster` (which must carry personnel numbers) with `base` and
 /// stores every row that computes as a decree of `year`, whose base data
 /// become `base`; all or nothing. Returns whether any row failed (such rows
-/// are not stored).
-Result<bool> storeRoster(store::YearBook& book, int year, const calc::BaseDataLines& base, std::FILE* roster);
+/// are not stored). `onEachRow`, when given, is told each row after its
+/// pass: a row that is not `ok` is not stored, for the row's `message`.
+Result<bool> storeRoster(store::YearBook& book, int year, const calc::BaseDataLines& base, std::FILE* roster,
+                         const std::function<void(const RowOutcome&)>& onEachRow = {});
 
 /// Writes the year's current decrees as a roster file: PersonnelNo, Edit1,
 /// every input column, then the seven base-data columns each decree was

@@ -116,6 +116,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // The staff window's unsaved base data are asked about before the program ends.
+  if (staff_ && !staff_->settleUnsaved()) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   // Closing this window ends the program at once, even with the report's
   // preview or another window of the program still open.
@@ -361,6 +366,14 @@ void MainWindow::setDecreeInputs(const std::string& name, const vestara::store::
   clearTotal();
   raise();
   activateWindow();
+}
+
+void MainWindow::clearResults() {
+  for (const auto& result : vestara::calc::shownResults(vestara::calc::State{}, RadioButton2->isChecked())) {
+    controls_->show(result.control, result.text, result.hint);
+  }
+  shown_.reset();
+  clearTotal();
 }
 
 void MainWindow::showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,

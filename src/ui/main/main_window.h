@@ -116,6 +116,7 @@ class MainWindow : public QWidget, public staff::CalculatorLink {
   staff::StaffWindow* staffWindow() const { return staff_.get(); }
   void setBaseData(const vestara::calc::BaseDataLines& base) override;
   void setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) override;
+  void clearResults() override;
   void showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
                         const vestara::store::Decree& decree) override;
   void endReadOnly() override;

@@ -19,6 +19,9 @@ class CalculatorLink {
   /// Puts an employee's name and decree inputs into the boxes and brings the
   /// window forward; the shown results no longer belong to them.
   virtual void setDecreeInputs(const std::string& name, const vestara::store::InputTexts& inputs) = 0;
+  /// Empties the shown results (every amount back to the opening zero, the
+  /// total blank), so another employee's amounts never stay on screen.
+  virtual void clearResults() = 0;
   /// Shows a stored decree as it was made, read-only, until `endReadOnly`.
   virtual void showStoredDecree(const std::string& name, const vestara::calc::BaseDataLines& base,
                                 const vestara::store::Decree& decree) = 0;

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "calc/window_rules.h"
+#include "ui/staff/number_box.h"
+#include "ui/staff/unsaved_question.h"
 
 namespace vestara::ui::staff {
 
@@ -96,7 +98,8 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
       }
       default: {
         auto* edit = new QLineEdit(QString::fromUtf8(opening.text(c)));
-        if (row.maxLength > 0) edit->setMaxLength(row.maxLength);
+        // Not setMaxLength: it would cut a longer stored text as it opens.
+        if (row.maxLength > 0) edit->setValidator(new TypingLimit(row.maxLength, edit));
         edit->setReadOnly(c == Control::Edit40);  // set by its check box
         connect(edit, &QLineEdit::textChanged, this, [this] { recompute(); });
         w = edit;
@@ -133,11 +136,54 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ذخیره"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  save_ = buttons->button(QDialogButtonBox::Ok);
+  save_->setObjectName(QStringLiteral("saveDecree"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &DecreeEditor::accept);
+  // «انصراف» says what it does: the changes are left without a question.
+  connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, [this] { QDialog::reject(); });
   layout->addWidget(buttons);
   resize(900, 640);
   recompute();
+  openedEmployee_ = this->employee();
+  openedInputs_ = this->inputs();
+}
+
+bool DecreeEditor::changed() const {
+  const auto now = employee();
+  return now.number != openedEmployee_.number || now.name != openedEmployee_.name ||
+         now.nationalCode != openedEmployee_.nationalCode || inputs() != openedInputs_;
+}
+
+void DecreeEditor::accept() {
+  if (!savable()) {
+    if (marked_) marked_->setFocus();
+    return;
+  }
+  QDialog::accept();
+}
+
+void DecreeEditor::reject() {
+  if (changed()) {
+    switch (askUnsaved(this, QStringLiteral("تغییرهای این حکم ذخیره نشده است. ذخیره شود؟"))) {
+      case Unsaved::Save: accept(); return;
+      case Unsaved::Cancel: return;
+      case Unsaved::Discard: break;
+    }
+  }
+  QDialog::reject();
+}
+
+void DecreeEditor::markBox(QWidget* box) {
+  if (marked_ == box) return;
+  if (marked_) {
+    marked_->setStyleSheet(QString());
+    marked_->setToolTip(QString());
+  }
+  marked_ = box;
+  if (marked_) {
+    marked_->setStyleSheet(QStringLiteral("border: 2px solid rgb(230, 80, 80);"));
+    marked_->setToolTip(reason_);
+  }
 }
 
 vestara::store::Employee DecreeEditor::employee() const {
@@ -150,7 +196,7 @@ vestara::store::InputTexts DecreeEditor::inputs() const {
     QWidget* w = widgets_[static_cast<std::size_t>(c)];
     if (auto* box = qobject_cast<QCheckBox*>(w)) out.emplace_back(box->isChecked() ? "1" : "0");
     else if (auto* list = qobject_cast<QComboBox*>(w)) out.push_back(std::to_string(list->currentIndex()));
-    else out.push_back(static_cast<QLineEdit*>(w)->text().toStdString());
+    else out.push_back(foldedNumber(static_cast<QLineEdit*>(w)->text()));  // ASCII digits, as the engine reads them
   }
   return out;
 }
@@ -160,14 +206,39 @@ void DecreeEditor::recompute() {
   for (Control c : vestara::store::inputControls()) {
     if (widgets_[static_cast<std::size_t>(c)] == nullptr) return;
   }
-  decree_ = vestara::store::computeDecree(employee().number, year_, base_, inputs());
-  if (decree_.ok()) {
+  // A box whose text is no number is named first, as the clerk typed it.
+  reason_.clear();
+  QWidget* atFault = nullptr;
+  for (Control c : vestara::store::inputControls()) {
+    auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(c)]);
+    if (!edit) continue;
+    if (QString problem = numberProblem(c, edit->text(), false); !problem.isEmpty()) {
+      reason_ = problem;
+      atFault = edit;
+      break;
+    }
+  }
+  vestara::calc::PlainControls controls;
+  for (std::size_t i = 0; i < base_.size(); ++i) controls.setText(vestara::calc::kBaseDataControls[i], base_[i]);
+  vestara::store::applyInputs(inputs(), controls);
+  vestara::calc::State state;
+  const vestara::calc::Outcome outcome = vestara::calc::runPass(state, controls);
+  decree_ = vestara::store::decreeFromPass(employee().number, year_, controls, state, outcome);
+  if (reason_.isEmpty() && !outcome.ok()) {
+    QWidget* box = widgets_[static_cast<std::size_t>(outcome.focus)];
+    const auto* edit = qobject_cast<QLineEdit*>(box);
+    reason_ = outcomeReason(outcome, edit ? edit->text() : QString());
+    if (outcome.stop == vestara::calc::Stop::Check || outcome.stop == vestara::calc::Stop::Conversion) atFault = box;
+  }
+  if (reason_.isEmpty()) {
     outcome_->setStyleSheet(QString());
     outcome_->setText(QStringLiteral("جمع کل حکم: ") + QString::fromUtf8(decree_.total));
   } else {
     outcome_->setStyleSheet(QStringLiteral("color: rgb(255, 140, 140);"));
-    outcome_->setText(QStringLiteral("حکم محاسبه نمی‌شود: ") + QString::fromUtf8(*decree_.failure));
+    outcome_->setText(QStringLiteral("حکم محاسبه نمی‌شود و ذخیره نمی‌شود: ") + reason_);
   }
+  markBox(atFault);
+  if (save_) save_->setEnabled(reason_.isEmpty());
 }
 
 }  // namespace vestara::ui::staff

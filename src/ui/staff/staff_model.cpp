@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "calc/window_rules.h"
+#include "files/text.h"
+#include "ui/staff/number_box.h"
 
 namespace vestara::ui::staff {
 
@@ -25,6 +27,8 @@ void StaffModel::load(vestara::store::Records& records, int year) {
     r.totalText = std::move(e.totalText);
     if (e.failure) r.failure = std::move(*e.failure);
     r.previousTotal = e.previousTotal;
+    // A line end between them: no match runs from the number into the name.
+    r.searchKey = searchFolded(r.number) + '\n' + searchFolded(r.name);
     rows.push_back(std::move(r));
   });
   beginResetModel();
@@ -41,16 +45,20 @@ void StaffModel::clear() {
   endResetModel();
 }
 
+std::string StaffModel::searchFolded(std::string_view text) {
+  std::string out = vestara::files::foldPersian(text, vestara::files::Blanks::Remove);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 void StaffModel::refilter() {
   visible_.clear();
-  const QString needle = filter_.trimmed();
-  const std::string key = needle.toStdString();
+  const std::string key = searchFolded(filter_.toStdString());
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
     const Row& r = rows_[static_cast<std::size_t>(i)];
-    if (key.empty() || r.number.find(key) != std::string::npos ||
-        QString::fromUtf8(r.name).contains(needle, Qt::CaseInsensitive)) {
-      visible_.push_back(i);
-    }
+    if (key.empty() || r.searchKey.find(key) != std::string::npos) visible_.push_back(i);
   }
   fetched_ = std::min(kChunk, static_cast<int>(visible_.size()));
 }
@@ -101,7 +109,7 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
       case Group: return r->group > 0 ? QVariant(r->group) : QVariant();
       case Mode: return QString::fromUtf8(vestara::calc::allowanceMode(r->makhsus).resultCaption).remove(u':');
       case Total: return QString::fromUtf8(r->totalText);
-      case Status: return r->ok ? QStringLiteral("درست") : QString::fromUtf8(r->failure);
+      case Status: return r->ok ? QStringLiteral("درست") : persianReason(r->failure);
       case Change: {
         const auto change = changePercent(*r);
         if (!change) return {};
@@ -116,7 +124,7 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::BackgroundRole && index.column() == Change && marked(*r)) {
     return QBrush(*changePercent(*r) > 0 ? QColor(255, 236, 179) : QColor(255, 205, 210));
   }
-  if (role == Qt::ToolTipRole && index.column() == Status && !r->ok) return QString::fromUtf8(r->failure);
+  if (role == Qt::ToolTipRole && index.column() == Status && !r->ok) return persianReason(r->failure);
   return {};
 }
 

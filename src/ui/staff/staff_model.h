@@ -32,7 +32,14 @@ class StaffModel : public QAbstractTableModel {
     std::string totalText;
     std::string failure;
     std::optional<double> previousTotal;
+    // The number and the name folded as the search folds what is typed.
+    std::string searchKey;
   };
+
+  /// Text as the search compares it: `files::foldPersian` (the personnel
+  /// numbers' folding: Persian digits, ي/ى as ی, ك as ک, ZWNJ and blanks
+  /// dropped) and Latin letters in lower case.
+  static std::string searchFolded(std::string_view text);
 
   /// Rows handed to the view at a time.
   static constexpr int kChunk = 256;
@@ -42,7 +49,8 @@ class StaffModel : public QAbstractTableModel {
   /// Reads the year's current decrees.
   void load(vestara::store::Records& records, int year);
   void clear();
-  /// Shows only the rows whose name or personnel number holds `text`.
+  /// Shows only the rows whose name or personnel number holds `text`, both
+  /// folded by `searchFolded`.
   void setFilter(const QString& text);
   /// A change of the total against the previous year beyond this many
   /// percent, either way, is marked.

@@ -1,6 +1,8 @@
 #include "ui/staff/staff_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -21,11 +23,15 @@
 #include "report/report_pdf.h"
 #include "report/shown_controls.h"
 #include "roster/year_roster.h"
+#include "store/backup.h"
 #include "store/jalali.h"
 #include "store/year_book.h"
 #include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
+#include "ui/staff/import_results.h"
+#include "ui/staff/number_box.h"
 #include "ui/staff/staff_model.h"
+#include "ui/staff/unsaved_question.h"
 #include "ui_staff_window.h"
 
 namespace vestara::ui::staff {
@@ -38,7 +44,7 @@ using vestara::store::Records;
 using vestara::store::YearBook;
 
 // The reason of a failed step, as the window shows it; empty when it did not fail.
-QString reasonOf(const vestara::Status& status) { return QString::fromUtf8(status.reason()); }
+QString reasonOf(const vestara::Status& status) { return persianReason(status.reason()); }
 
 StaffWindow::Prompt& promptHandler() {
   static StaffWindow::Prompt prompt;
@@ -93,7 +99,12 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
   for (int i = 0; i < 6; ++i) ui_->table->setColumnWidth(i, widths[i]);
 
   connect(ui_->yearBox, &QComboBox::activated, this, [this](int index) {
-    showYear(ui_->yearBox->itemData(index).toInt());
+    const int year = ui_->yearBox->itemData(index).toInt();
+    if (year != year_ && !settleUnsaved()) {
+      ui_->yearBox->setCurrentIndex(ui_->yearBox->findData(year_));
+      return;
+    }
+    showYear(year);
   });
   connect(ui_->searchEdit, &QLineEdit::textChanged, model_, &StaffModel::setFilter);
   connect(ui_->searchEdit, &QLineEdit::textChanged, this, [this] {
@@ -105,6 +116,13 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
   connect(ui_->nextYearButton, &QPushButton::clicked, this, &StaffWindow::nextYearClicked);
   connect(ui_->otherFileButton, &QPushButton::clicked, this, &StaffWindow::otherFileClicked);
   connect(ui_->saveBaseButton, &QPushButton::clicked, this, [this] {
+    // Judged as typed, so the message shows the clerk's own text.
+    vestara::calc::BaseDataLines typed;
+    for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = baseEdits_[i]->text().toStdString();
+    if (const QString problem = baseDataProblem(typed); !problem.isEmpty()) {
+      say(problem);
+      return;
+    }
     if (const QString failure = saveBaseData(baseDataInBoxes()); !failure.isEmpty()) say(failure);
   });
   connect(ui_->useBaseButton, &QPushButton::clicked, this, [this] { calculator_.setBaseData(baseDataInBoxes()); });
@@ -128,6 +146,14 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
       if (const QString failure = printDecree(*number); !failure.isEmpty()) say(failure);
     }
   });
+  // A copy of the records file, beside the button that opens another.
+  auto* backup = new QPushButton(QStringLiteral("پشتیبان‌گیری"), this);
+  backup->setObjectName(QStringLiteral("backupButton"));
+  backup->setAutoDefault(false);
+  backup->setToolTip(QStringLiteral("رونوشتی کامل از پرونده کارکنان در پرونده‌ای دیگر"));
+  ui_->yearRow->addWidget(backup);
+  connect(backup, &QPushButton::clicked, this, &StaffWindow::backupClicked);
+  ui_->fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   setEnabled(true);
 }
 
@@ -161,6 +187,7 @@ QString StaffWindow::guarded(F&& f) {
 }
 
 bool StaffWindow::openRecords(const fs::path& path) {
+  if (!settleUnsaved()) return false;
   std::string reason;
   auto opened = Records::open(path, reason);
   if (!opened) {
@@ -169,10 +196,20 @@ bool StaffWindow::openRecords(const fs::path& path) {
   }
   records_ = std::move(opened);
   pending_.reset();
-  ui_->fileLabel->setText(QString::fromUtf8(path.filename().string()));
-  ui_->fileLabel->setToolTip(QString::fromUtf8(path.string()));
+  ui_->pendingLabel->clear();
+  // The whole path, kept left to right inside the right-to-left row.
+  std::error_code ec;
+  const fs::path full = fs::absolute(path, ec);
+  const QString shown = QDir::toNativeSeparators(QString::fromUtf8((ec ? path : full).string()));
+  ui_->fileLabel->setText(QStringLiteral("\u2066%1\u2069").arg(shown));
+  ui_->fileLabel->setToolTip(shown);
+  // Nothing of the file before stays on screen: its year, base data and rows.
   year_ = 0;
   model_->clear();
+  setBaseDataInBoxes({});
+  ui_->baseGroup->setTitle(QStringLiteral("اطلاعات پایه"));
+  ui_->searchEdit->clear();
+  ui_->countLabel->setText(QStringLiteral("0 از 0"));
   reloadYears();
   const auto years = records_->years();
   if (!years.empty()) showYear(years.back());
@@ -188,8 +225,53 @@ void StaffWindow::reloadYears() {
 
 vestara::calc::BaseDataLines StaffWindow::baseDataInBoxes() const {
   vestara::calc::BaseDataLines base;
-  for (std::size_t i = 0; i < base.size(); ++i) base[i] = baseEdits_[i]->text().toStdString();
+  for (std::size_t i = 0; i < base.size(); ++i) base[i] = foldedNumber(baseEdits_[i]->text());
   return base;
+}
+
+QString StaffWindow::baseDataProblem(const vestara::calc::BaseDataLines& texts) const {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const QString problem = numberProblem(vestara::calc::kBaseDataControls[i], QString::fromUtf8(texts[i]), true);
+    if (!problem.isEmpty()) return problem;
+  }
+  return {};
+}
+
+bool StaffWindow::baseDataEdited() const {
+  if (!records_ || year_ == 0) return false;
+  const auto stored = records_->yearBase(year_);
+  return stored && baseDataInBoxes() != *stored;
+}
+
+bool StaffWindow::settleUnsaved() {
+  if (!baseDataEdited()) return true;
+  switch (askUnsaved(this, QStringLiteral("اطلاعات پایه سال %1 تغییر کرده و ذخیره نشده است. ذخیره شود؟").arg(year_))) {
+    case Unsaved::Save: {
+      vestara::calc::BaseDataLines typed;
+      for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = baseEdits_[i]->text().toStdString();
+      QString failure = baseDataProblem(typed);
+      if (failure.isEmpty()) failure = saveBaseData(baseDataInBoxes());
+      if (!failure.isEmpty()) {
+        say(failure);
+        return false;
+      }
+      return true;
+    }
+    case Unsaved::Discard:
+      setBaseDataInBoxes(records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{}));
+      reloadTable();
+      return true;
+    case Unsaved::Cancel: break;
+  }
+  return false;
+}
+
+void StaffWindow::closeEvent(QCloseEvent* event) {
+  if (!settleUnsaved()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void StaffWindow::setBaseDataInBoxes(const vestara::calc::BaseDataLines& base) {
@@ -199,6 +281,13 @@ void StaffWindow::setBaseDataInBoxes(const vestara::calc::BaseDataLines& base) {
 void StaffWindow::showYear(int year) {
   if (!records_) return;
   try {
+    // A new year takes the boxes' base data: they must be numbers.
+    if (!records_->yearBase(year)) {
+      if (const QString problem = baseDataProblem(baseDataInBoxes()); !problem.isEmpty()) {
+        say(QStringLiteral("سال %1 ساخته نشد: ").arg(year) + problem);
+        return;
+      }
+    }
     const auto created = YearBook(*records_).createYear(year, baseDataInBoxes());
     if (!created) {
       say(reasonOf(created));
@@ -308,6 +397,7 @@ void StaffWindow::recomputeYear(const vestara::calc::BaseDataLines& base) {
 
 QString StaffWindow::saveBaseData(const vestara::calc::BaseDataLines& base) {
   return guarded([&]() -> QString {
+    if (const QString problem = baseDataProblem(base); !problem.isEmpty()) return problem;
     // Every decree of the year is computed again; the ones that come out
     // different are stored as corrections.
     const auto changed = YearBook(*records_).changeBase(year_, base);
@@ -323,6 +413,8 @@ QString StaffWindow::openInCalculator(const std::string& number) {
     const auto employee = records_->employee(number);
     if (!decree || !employee) return QStringLiteral("این کارمند در سال %1 حکمی ندارد.").arg(year_);
     calculator_.endReadOnly();
+    // The previous decree's amounts are not this employee's.
+    calculator_.clearResults();
     calculator_.setBaseData(records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{}));
     calculator_.setDecreeInputs(employee->name, decree->inputs);
     pending_ = std::make_pair(number, year_);
@@ -353,8 +445,12 @@ QString StaffWindow::saveFromCalculator() {
   });
 }
 
-QString StaffWindow::makeNextYear(int nextYear, const vestara::calc::BaseDataLines& base) {
+QString StaffWindow::makeNextYear(int nextYear, const vestara::calc::BaseDataLines& typed) {
   return guarded([&]() -> QString {
+    if (const QString problem = baseDataProblem(typed); !problem.isEmpty()) return problem;
+    if (!settleUnsaved()) return QStringLiteral("احکام سال %1 ساخته نشد.").arg(nextYear);
+    vestara::calc::BaseDataLines base;
+    for (std::size_t i = 0; i < base.size(); ++i) base[i] = foldedNumber(QString::fromUtf8(typed[i]));
     const auto made = YearBook(*records_).nextYear(year_, nextYear, base);
     if (!made) return reasonOf(made);
     year_ = nextYear;
@@ -366,16 +462,29 @@ QString StaffWindow::makeNextYear(int nextYear, const vestara::calc::BaseDataLin
 
 QString StaffWindow::importRoster(const fs::path& path) {
   return guarded([&]() -> QString {
+    importResults_.reset();
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> roster(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!roster) return QStringLiteral("فهرست «%1» باز نشد.").arg(QString::fromUtf8(path.string()));
     YearBook book(*records_);
     const auto base = book.base(year_);
     if (!base) return reasonOf(base);
-    const auto stored = vestara::roster::storeRoster(book, year_, *base, roster.get());
+    std::vector<NotImported> notImported;
+    int imported = 0;
+    const auto stored = vestara::roster::storeRoster(book, year_, *base, roster.get(),
+                                                     [&](const vestara::roster::RowOutcome& row) {
+                                                       if (row.ok) {
+                                                         ++imported;
+                                                         return;
+                                                       }
+                                                       notImported.push_back({row.row, row.personnelNo, row.name,
+                                                                              persianReason(row.message).toStdString()});
+                                                     });
     reloadTable();
     if (!stored) return QStringLiteral("فهرست وارد نشد: ") + reasonOf(stored);
-    if (*stored) {
-      say(QStringLiteral("ردیف‌هایی که محاسبه نشدند وارد نشدند؛ باقی وارد شد."));
+    if (!notImported.empty()) {
+      // The rows that stay out, each with its reason, in a window of their own.
+      importResults_ = std::make_unique<ImportResults>(imported, std::move(notImported), this);
+      importResults_->show();
     }
     return {};
   });
@@ -604,6 +713,28 @@ void StaffWindow::pdfClicked() {
     return !progress.wasCanceled();
   });
   if (!failure.isEmpty()) say(failure);
+}
+
+QString StaffWindow::backupTo(const fs::path& path) {
+  if (!records_) return QStringLiteral("پرونده کارکنانی باز نیست.");
+  if (const vestara::Status copied = vestara::store::backupRecords(records_->path(), path); !copied) {
+    return QStringLiteral("پشتیبان نوشته نشد: ") + reasonOf(copied);
+  }
+  return {};
+}
+
+void StaffWindow::backupClicked() {
+  if (!records_) return;
+  const fs::path own = records_->path();
+  const QString suggested = QString::fromUtf8((own.parent_path() / (own.stem().string() + "-" +
+                                                                   QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString() +
+                                                                   own.extension().string()))
+                                                  .string());
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("پشتیبان‌گیری از پرونده کارکنان"), suggested,
+                                                    QStringLiteral("پرونده کارکنان (*.db)"));
+  if (path.isEmpty()) return;
+  const QString failure = backupTo(path.toStdString());
+  say(failure.isEmpty() ? QStringLiteral("پشتیبان در «%1» نوشته شد.").arg(QDir::toNativeSeparators(path)) : failure);
 }
 
 }  // namespace vestara::ui::staff

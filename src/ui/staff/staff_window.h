@@ -31,6 +31,7 @@ class ReportWindow;
 namespace vestara::ui::staff {
 
 class StaffModel;
+class ImportResults;
 
 class StaffWindow : public QWidget {
   Q_OBJECT
@@ -45,13 +46,20 @@ class StaffWindow : public QWidget {
   static void setPrompt(Prompt prompt);  // empty: the default boxes
 
   /// Opens (or creates) the records file; false, after saying why, when it
-  /// was refused.
+  /// was refused (or the clerk kept unsaved base data open).
   bool openRecords(const std::filesystem::path& path);
+  /// Asks about base-data edits not yet saved (save / discard / cancel):
+  /// true when nothing is left unsaved and the window may move on (another
+  /// year or file, closing, quitting).
+  bool settleUnsaved();
+  /// The base-data boxes differ from the year's stored base data.
+  bool baseDataEdited() const;
   vestara::store::Records* records() const { return records_.get(); }
 
   /// Shows the year (creating it with the base data in the boxes when new).
   void showYear(int year);
   int year() const { return year_; }
+  /// The boxes' texts folded as a roster's number cells (ASCII digits).
   vestara::calc::BaseDataLines baseDataInBoxes() const;
   void setBaseDataInBoxes(const vestara::calc::BaseDataLines& base);
 
@@ -75,7 +83,12 @@ class StaffWindow : public QWidget {
   QString openInCalculator(const std::string& number);
   QString saveFromCalculator();
   QString makeNextYear(int nextYear, const vestara::calc::BaseDataLines& base);
+  /// Imports the roster; the rows not imported are then listed in
+  /// `importResults()`.
   QString importRoster(const std::filesystem::path& path);
+  ImportResults* importResults() const { return importResults_.get(); }
+  /// Writes a consistent copy of the open records file to `path` (0600).
+  QString backupTo(const std::filesystem::path& path);
   QString exportRoster(const std::filesystem::path& path);
   /// Writes the PDF of each listed employee's decree into `dir`; `progress`
   /// is told each one done and may stop the run by returning false.
@@ -97,13 +110,19 @@ class StaffWindow : public QWidget {
   void importClicked();
   void exportClicked();
   void pdfClicked();
+  void backupClicked();
 
   Ui::StaffWindow* ui() const { return ui_.get(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void reloadYears();
   void reloadTable();
   void say(const QString& text);
+  /// Why a base-data box is not a number, naming it; empty when all are.
+  QString baseDataProblem(const vestara::calc::BaseDataLines& texts) const;
   bool ask(const QString& text);
   void editEmployee(const std::optional<std::string>& number);
   template <typename F>
@@ -123,6 +142,7 @@ class StaffWindow : public QWidget {
   StaffModel* model_;
   std::unique_ptr<vestara::store::Records> records_;
   std::unique_ptr<report::ReportWindow> report_;  // the preview of "print"
+  std::unique_ptr<ImportResults> importResults_;  // the last import's rows not imported
   int year_ = 0;
   // The inputs of the year's current decrees, in the table's full order,
   // read when the year is first computed again.

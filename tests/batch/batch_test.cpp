@@ -147,7 +147,8 @@ TEST_F(BatchTest, EmptyRowsAreSkippedAndMessagesNameTheColumnInPersian) {
             kSomeRowsFailed);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(cell(1, "status"), "ok");
-  EXPECT_EQ(cell(2, "row"), "2");
+  // Numbered as in the sheet: the empty records between count.
+  EXPECT_EQ(cell(2, "row"), "4");
   EXPECT_EQ(cell(2, "Edit1"), "b");
   EXPECT_EQ(cell(2, "message"), "ستون \"درصد فوق العاده شغل\": '12/5/1' عدد نیست");
   // A column the roster leaves out is named all the same, with the text the window had.

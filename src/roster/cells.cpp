@@ -119,8 +119,14 @@ bool isPlainNumber(std::string_view text) {
   return i == text.size();
 }
 
+bool needsFormulaGuard(std::string_view text) {
+  // "'=x" too, so that it reads back as itself rather than as "=x".
+  const std::size_t quotes = std::min(text.find_first_not_of('\''), text.size());
+  return startsLikeFormula(text.substr(quotes));
+}
+
 std::string_view withoutFormulaGuard(std::string_view cell) {
-  if (cell.size() >= 2 && cell.front() == '\'' && startsLikeFormula(cell.substr(1))) cell.remove_prefix(1);
+  if (cell.size() >= 2 && cell.front() == '\'' && needsFormulaGuard(cell.substr(1))) cell.remove_prefix(1);
   return cell;
 }
 

@@ -36,8 +36,14 @@ bool startsLikeFormula(std::string_view text);
 /// sign, ASCII digits (perhaps grouped by ","), an optional fraction.
 bool isPlainNumber(std::string_view text);
 
+/// Whether an export for spreadsheets puts an apostrophe before `text`: it
+/// starts like a formula, perhaps after apostrophes of its own ("'=x" is
+/// written "''=x", so that it reads back as itself).
+bool needsFormulaGuard(std::string_view text);
+
 /// `cell` without the apostrophe an export for spreadsheets puts before a
-/// text that starts like a formula ("'=x" is "=x"); any other cell as it is.
+/// text (`needsFormulaGuard`): "'=x" is "=x", "''=x" is "'=x"; any other
+/// cell as it is.
 std::string_view withoutFormulaGuard(std::string_view cell);
 
 }  // namespace vestara::roster

@@ -3,8 +3,8 @@
 // quotes every field, which doubles the output of a large roster for nothing.
 //
 // A file meant for spreadsheet programs guards its text cells: one that
-// starts like a formula ("=", "+", "-", "@", tab, CR) gets an apostrophe
-// first, so a name such as "=HYPERLINK(...)" stays a name there. The roster
+// starts like a formula ("=", "+", "-", "@", tab, CR), perhaps after
+// apostrophes of its own, gets an apostrophe first, so a name such as "=HYPERLINK(...)" stays a name there. The roster
 // reader takes exactly that apostrophe off again (`withoutFormulaGuard`).
 // Number cells are not guarded: "-5" stays a number.
 #pragma once
@@ -45,7 +45,7 @@ class CsvWriter {
 
   /// A text cell (a name, a personnel number, a status, a message).
   void text(std::string_view text) {
-    if (forSpreadsheets_ && startsLikeFormula(text)) {
+    if (forSpreadsheets_ && needsFormulaGuard(text)) {
       std::string guarded = "'";
       guarded += text;
       field(guarded);

@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!reason.empty() && reason.find('\n') == std::string::npos, "no one-line reason");
   } else {
     // The results read back as CSV: a header of 42 columns (43 with the
-    // personnel number after `row`), then rows 1, 2, ...
+    // personnel number after `row`), then rows numbered upwards.
     std::FILE* results = ::fmemopen(outBuf, outSize, "rb");
     std::size_t records = 0;
+    std::size_t lastRow = 0;
     std::size_t columns = 42;
     bool anyError = false;
     const vestara::Status read = vestara::roster::readCsv(
@@ -38,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(cells.size() == columns, "a result row without the header's columns");
       if (records > 0) {
         const std::string& status = cells[columns - 40];
-        require(cells[0] == std::to_string(records), "row numbers out of sequence");
+        // Numbered as in the roster: empty records skipped keep their numbers.
+        const std::size_t row = std::strtoull(cells[0].c_str(), nullptr, 10);
+        require(cells[0] == std::to_string(row) && row > lastRow, "row numbers out of sequence");
+        lastRow = row;
         require(status == "ok" || status == "error", "unknown row status");
         anyError = anyError || status == "error";
       }

@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <cstdlib>
 #include <string_view>
@@ -51,7 +55,7 @@ std::filesystem::path desktopDataFolder() {
   return std::filesystem::path(home) / ".local" / "share" / "vestara";
 }
 
-bool enterDesktopDataFolder(std::string& reason) {
+bool enterDesktopDataFolder(std::string& reason, std::string* note) {
   const std::filesystem::path folder = desktopDataFolder();
   if (folder.empty()) {
     reason = "no home folder is known (HOME is not set)";
@@ -61,6 +65,19 @@ bool enterDesktopDataFolder(std::string& reason) {
   std::filesystem::create_directories(folder.parent_path(), error);
   if (!error && std::filesystem::create_directory(folder, error)) {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+  }
+  if (!error) {
+    // The records file lives here: the folder is the owner's alone.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 077) != 0) {
+      if (::chmod(folder.c_str(), info.st_mode & 07700) != 0) {
+        error = std::error_code(errno, std::generic_category());
+      } else if (note != nullptr) {
+        char was[8];
+        std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        *note = folder.string() + ": others could reach the records there (mode " + was + "); made 0700";
+      }
+    }
   }
   if (!error) std::filesystem::current_path(folder, error);
   if (error) {

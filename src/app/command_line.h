@@ -26,7 +26,9 @@ std::string usageText();
 std::filesystem::path desktopDataFolder();
 
 /// Makes desktopDataFolder() the current directory, creating it (readable by
-/// its owner only) on first use. On failure `reason` says why in one line.
-bool enterDesktopDataFolder(std::string& reason);
+/// its owner only) on first use. The folder holds the records file: one
+/// that others may read, enter or write is made 0700, and `note` (when
+/// given) then says so in one line. On failure `reason` says why in one line.
+bool enterDesktopDataFolder(std::string& reason, std::string* note = nullptr);
 
 }  // namespace vestara::app

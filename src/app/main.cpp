@@ -73,7 +73,10 @@ int main(int argc, char* argv[]) {
   // Before the windows exist: the main window reads info.ini from the
   // current directory on its first showing.
   std::string dataFolderError;
-  const bool dataFolderOk = !options.desktop || vestara::app::enterDesktopDataFolder(dataFolderError);
+  std::string dataFolderNote;
+  const bool dataFolderOk =
+      !options.desktop || vestara::app::enterDesktopDataFolder(dataFolderError, &dataFolderNote);
+  if (!dataFolderNote.empty()) std::fprintf(stderr, "vestara: %s\n", dataFolderNote.c_str());
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestara"));  // every message box's caption

@@ -39,10 +39,10 @@ void writeHeader(CsvWriter& w, bool personnelNo) {
 void writeError(CsvWriter& w, const std::string& row, const std::string* personnelNo, const std::string& name,
                 const std::string& message) {
   w.field(row);
-  if (personnelNo) w.field(*personnelNo);
-  w.field(name);
+  if (personnelNo) w.text(*personnelNo);
+  w.text(name);
   w.field("error");
-  w.field(message);
+  w.text(message);
   for (std::size_t i = 0; i <= calc::kComponents.size(); ++i) w.field("");
   w.endRow();
 }
@@ -50,8 +50,8 @@ void writeError(CsvWriter& w, const std::string& row, const std::string* personn
 void writeOk(CsvWriter& w, const std::string& row, const std::string* personnelNo, const std::string& name,
              const calc::State& s) {
   w.field(row);
-  if (personnelNo) w.field(*personnelNo);
-  w.field(name);
+  if (personnelNo) w.text(*personnelNo);
+  w.text(name);
   w.field("ok");
   w.field("");
   char buf[calc::kExactTextMax];
@@ -64,10 +64,11 @@ void writeOk(CsvWriter& w, const std::string& row, const std::string* personnelN
 
 std::string systemReason() { return std::strerror(errno); }
 
-// The results of the rows `source` gives, as CSV on `out`.
+// The results of the rows `source` gives, as CSV on `out`. `bom`: CSV for
+// spreadsheet programs, whose text cells are guarded against formulas.
 int writeResults(const RowSource& source, std::FILE* out, std::string& reason, const RowHook& onRow, bool bom,
                  bool traced) {
-  CsvWriter writer(out);
+  CsvWriter writer(out, bom);
   bool personnelNo = false;
   const auto header = [&](bool withNumbers) {
     personnelNo = withNumbers;

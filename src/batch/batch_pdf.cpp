@@ -8,6 +8,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "files/safe_file.h"
+#include "roster/cells.h"
 #include "roster/roster.h"
 #include "calc/fingerprint.h"
 #include "calc/results.h"
@@ -97,11 +99,9 @@ constexpr int kWriters = 6;
 std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const std::filesystem::path& dir,
                                                 std::size_t totalRows, bool progress, std::string& reason,
                                                 int jobs) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    reason = "cannot make the PDF folder " + roster::quotedForMessage(dir.string()) + ": " +
-             (ec ? ec.message() : std::string("not a folder"));
+  // Folders made here are the owner's alone (0700): the PDFs hold salaries.
+  if (const Status made = files::makePrivateFolders(dir); !made) {
+    reason = "cannot make the PDF folder " + roster::quotedForMessage(dir.string()) + ": " + made.reason();
     return nullptr;
   }
   std::unique_ptr<BatchPdfRun> run(new BatchPdfRun);
@@ -211,8 +211,10 @@ void BatchPdfRun::advanceProgress(bool last) {
   std::size_t row = lastRow_;
   {
     std::lock_guard lock(mutex_);
+    // Rows handed on so far, whatever their numbers in the roster: the
+    // progress counts the rows computed, not the empty ones skipped.
     while (!pending_.empty() && pending_.front().done) {
-      row = pending_.front().row;
+      ++row;
       pending_.pop_front();
       ++firstPendingSeq_;
     }
@@ -262,9 +264,14 @@ std::size_t countRosterRows(const std::filesystem::path& roster) {
   if (!in) return 0;
   std::size_t records = 0;
   // A roster that fails part way counts the records before the failure;
-  // the run itself reports the failure.
-  (void)roster::readCsv(in, [&](std::vector<std::string>&, const std::optional<std::string>&) -> Status {
-    ++records;
+  // the run itself reports the failure. Empty records are skipped by the
+  // run, and so are not counted; the header is not a row.
+  (void)roster::readCsv(in, [&](std::vector<std::string>& cells, const std::optional<std::string>& problem) -> Status {
+    if (records == 0 || problem || !std::all_of(cells.begin(), cells.end(), [](const std::string& c) {
+          return roster::isBlankCell(c);
+        })) {
+      ++records;
+    }
     return Status::success();
   });
   std::fclose(in);

@@ -88,7 +88,7 @@ class BatchPdfRun {
   bool progress_ = false;
   bool details_ = false;
   std::atomic<std::size_t> written_ = 0;
-  std::size_t lastRow_ = 0;
+  std::size_t lastRow_ = 0;  // rows whose PDF is done, or that had none to make
   int lastPermille_ = -1;
   std::chrono::steady_clock::time_point lastDraw_{};
 

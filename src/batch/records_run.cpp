@@ -1,7 +1,9 @@
 #include "records_run.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "roster/cells.h"
 #include "roster/columns.h"
 #include "roster/roster.h"
 #include "roster/year_roster.h"
@@ -203,8 +205,9 @@ int rosterBase(std::FILE* roster, const Options& options, std::optional<calc::Ba
       columns = std::move(*header);
       return {};
     }
+    ++row;  // numbered as the pass numbers rows
     if (problem) return {};  // the pass reports it
-    ++row;
+    if (std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) return {};
     calc::PlainControls controls;
     for (calc::Control c : calc::kBaseDataControls) controls.setText(c, absent);
     (void)columns->apply(cells, controls);

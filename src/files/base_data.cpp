@@ -134,6 +134,7 @@ Status saveBaseDataFile(const std::filesystem::path& path, const BaseDataLines& 
   SafeFileOptions options;
   options.writeOtherFilesInPlace = false;
   options.write = write;
+  options.privateFile = false;  // base data, no one's salary: as a plain create makes it
   if (Status written = writeFileSafely(path, encodeBaseData(lines, encoding), options); !written) {
     return fail(failure("Cannot create file", path, written.reason()));
   }

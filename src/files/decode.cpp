@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/text.h"
 
@@ -12,7 +15,8 @@ namespace vestara::files {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
-// A stream that cannot be read twice (a pipe) is judged by its first bytes.
+// A stream that cannot be read twice (a pipe) is held in memory up to this
+// much while it is judged; a longer one goes to a temporary file.
 constexpr std::size_t kJudgedOfAPipe = 1 << 20;
 
 iconv_t handle(void* p) { return static_cast<iconv_t>(p); }
@@ -22,27 +26,119 @@ bool isUtf8Name(std::string name) {
   return name == "UTF-8" || name == "UTF8";
 }
 
-// Whether `s` is valid UTF-8 where it ends: an incomplete character at its
-// end is left in `tail` for the next piece unless `last`.
-bool validPiece(std::string_view s, std::string& tail, bool last) {
-  const std::size_t valid = validUtf8Prefix(s);
-  if (valid == s.size()) {
-    tail.clear();
-    return true;
+// Letters and marks of the Arabic script as Persian text holds them: the
+// Arabic blocks and their presentation forms, and the joiners and direction
+// marks typed between Persian words.
+bool arabicScript(char32_t cp) {
+  return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x0870 && cp <= 0x08FF) ||
+         (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF) || (cp >= 0x200C && cp <= 0x200F);
+}
+
+std::string hexByte(unsigned char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
+}
+
+// An unnamed file in the temporary folder, gone once closed.
+std::FILE* unnamedTemporaryFile(int& error) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = "/tmp";
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string name = (dir / "vestara-roster-XXXXXX").string();
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
   }
-  if (!last && s.size() - valid < 4) {
-    tail.assign(s.substr(valid));
-    return true;
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
   }
-  return false;
+  std::FILE* f = ::fdopen(fd, "w+b");
+  if (f == nullptr) {
+    error = errno;
+    ::close(fd);
+  }
+  return f;
 }
 
 }  // namespace
+
+std::string strayByteReason(const StrayByte& stray, bool persian) {
+  const std::string line = std::to_string(stray.line);
+  const std::string offset = std::to_string(stray.offset);
+  if (persian) {
+    return "خط " + line + "، بایت " + offset + " پرونده (" + hexByte(stray.byte) +
+           ") در متنی که جای دیگرش UTF-8 است UTF-8 نیست؛ چیزی خوانده نشد. فهرست را دوباره با UTF-8 ذخیره کنید.";
+  }
+  return "line " + line + ", byte " + offset + " of the file (" + hexByte(stray.byte) +
+         ") is not UTF-8 in text that is UTF-8 elsewhere; nothing was read (save the roster as UTF-8 again, or "
+         "name its encoding with --encoding)";
+}
+
+// What the bytes of a stream say about its encoding, gathered a piece at a
+// time.
+struct TextDecoder::Census {
+  bool valid = true;
+  std::uint64_t high = 0;    // bytes above 127
+  std::uint64_t arabic = 0;  // of them, those of Arabic-script characters
+  std::uint64_t line = 1;
+  std::uint64_t seen = 0;    // bytes judged before `tail`
+  std::optional<StrayByte> first;
+  std::string tail;          // a character cut by the end of a piece
+
+  void feed(std::string_view piece, bool last) {
+    std::string joined;
+    std::string_view s = piece;
+    if (!tail.empty()) {
+      joined = tail + std::string(piece);
+      tail.clear();
+      s = joined;
+    }
+    std::size_t i = 0;
+    while (i < s.size()) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (c < 0x80) {
+        if (c == '\n') ++line;
+        ++i;
+        continue;
+      }
+      const std::size_t len = utf8Length(s, i);
+      if (len == 0) {
+        if (!last && s.size() - i < 4) {
+          tail.assign(s.substr(i));
+          break;
+        }
+        if (!first) first = StrayByte{line, seen + i + 1, c};
+        valid = false;
+        ++high;
+        ++i;
+        continue;
+      }
+      char32_t cp = 0;
+      if (len == 2) cp = (char32_t(c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+      else if (len == 3) {
+        cp = (char32_t(c & 0x0F) << 12) | (char32_t(static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
+             (static_cast<unsigned char>(s[i + 2]) & 0x3F);
+      }
+      high += len;
+      if (arabicScript(cp)) arabic += len;
+      i += len;
+    }
+    seen += i;
+  }
+
+  /// Nine in ten bytes above 127 or more are Arabic-script UTF-8: UTF-8 text
+  /// with stray bytes, not text in a code page.
+  bool strayBytesInUtf8() const { return !valid && arabic * 10 >= high * 9; }
+};
 
 TextDecoder::TextDecoder(std::FILE* in, std::string encoding) : in_(in), encoding_(std::move(encoding)) {}
 
 TextDecoder::~TextDecoder() {
   if (iconv_ != nullptr) iconv_close(handle(iconv_));
+  if (spool_ != nullptr) std::fclose(spool_);
 }
 
 bool TextDecoder::readRaw() {
@@ -60,26 +156,64 @@ bool TextDecoder::readRaw() {
 }
 
 // A regular file is read to its end once to judge it, then from where it was.
-bool TextDecoder::detectFromWholeFile(bool& valid) {
+bool TextDecoder::censusOfWholeFile(Census& census) {
   struct stat st {};
-  if (::fstat(::fileno(in_), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fd = ::fileno(in_);
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const off_t start = ::ftello(in_);
   if (start < 0) return false;
   std::string buf(kChunk, '\0');
-  std::string tail;
-  valid = true;
   for (;;) {
     const std::size_t n = std::fread(buf.data(), 1, buf.size(), in_);
     if (n == 0) break;
-    const std::string piece = tail + std::string(buf.data(), n);
-    if (!validPiece(piece, tail, false)) {
-      valid = false;
-      break;
-    }
+    census.feed(std::string_view(buf.data(), n), false);
   }
-  if (valid && !tail.empty()) valid = false;
+  census.feed({}, true);
+  if (std::ferror(in_)) {
+    error_ = "the roster could not be read";
+    return true;
+  }
   std::clearerr(in_);
-  return ::fseeko(in_, start, SEEK_SET) == 0;
+  if (::fseeko(in_, start, SEEK_SET) != 0) {
+    error_ = "the roster could not be read";
+  }
+  return true;
+}
+
+// A stream that cannot be read twice (a pipe): what was read ahead and the
+// rest go to an unnamed temporary file, judged on the way, and the text is
+// then read from there.
+bool TextDecoder::spoolPipe(Census& census) {
+  int failure = 0;
+  spool_ = unnamedTemporaryFile(failure);
+  if (spool_ == nullptr) {
+    error_ = std::string("cannot hold the roster while it is judged: ") + std::strerror(failure);
+    return false;
+  }
+  const auto keep = [&](std::string_view bytes) {
+    census.feed(bytes, false);
+    return std::fwrite(bytes.data(), 1, bytes.size(), spool_) == bytes.size();
+  };
+  bool ok = keep(raw_);
+  raw_.clear();
+  std::string buf(kChunk, '\0');
+  while (ok) {
+    const std::size_t n = std::fread(buf.data(), 1, buf.size(), in_);
+    if (n == 0) break;
+    ok = keep(std::string_view(buf.data(), n));
+  }
+  census.feed({}, true);
+  if (std::ferror(in_)) {
+    error_ = "the roster could not be read";
+    return false;
+  }
+  if (!ok || std::fflush(spool_) != 0 || ::fseeko(spool_, 0, SEEK_SET) != 0) {
+    error_ = std::string("cannot hold the roster while it is judged: ") + std::strerror(errno);
+    return false;
+  }
+  in_ = spool_;
+  eof_ = false;
+  return true;
 }
 
 bool TextDecoder::start() {
@@ -95,16 +229,24 @@ bool TextDecoder::start() {
     return true;
   }
 
-  bool valid = true;
-  const bool judged = detectFromWholeFile(valid);
+  Census census;
+  if (!censusOfWholeFile(census)) {
+    while (raw_.size() < kJudgedOfAPipe && readRaw()) {
+    }
+    if (!error_.empty()) return false;
+    if (eof_) {
+      census.feed(raw_, true);
+    } else if (!spoolPipe(census)) {
+      return false;
+    }
+  }
+  if (!error_.empty()) return false;
   while (raw_.size() < 3 && readRaw()) {
   }
   if (!error_.empty()) return false;
   const std::string_view head(raw_);
   std::string name;
-  if (head.starts_with("\xEF\xBB\xBF")) {
-    name = "UTF-8";
-  } else if (head.starts_with("\xFF\xFE")) {
+  if (head.starts_with("\xFF\xFE")) {
     name = "UTF-16LE";
     raw_.erase(0, 2);
     consumed_ = 2;
@@ -113,14 +255,14 @@ bool TextDecoder::start() {
     raw_.erase(0, 2);
     consumed_ = 2;
   } else {
-    if (!judged) {
-      while (raw_.size() < kJudgedOfAPipe && readRaw()) {
-      }
-      if (!error_.empty()) return false;
-      std::string tail;
-      valid = validPiece(raw_, tail, eof_);
+    // A byte-order mark says UTF-8 as surely as the bytes would.
+    const bool marked = head.starts_with("\xEF\xBB\xBF");
+    if (!census.valid && (marked || census.strayBytesInUtf8())) {
+      stray_ = census.first;
+      error_ = strayByteReason(*stray_, false);
+      return false;
     }
-    name = valid ? "UTF-8" : "WINDOWS-1256";
+    name = census.valid ? "UTF-8" : "WINDOWS-1256";
   }
   encoding_ = name;
   if (name == "UTF-8") return true;

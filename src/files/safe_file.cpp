@@ -160,7 +160,7 @@ Status SafeFileWriter::open(const fs::path& path) {
     // O_EXCL with O_NOFOLLOW: a link planted at the name is never written
     // through; the name is simply taken and another is tried.
     const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW,
-                            static_cast<mode_t>(options_.createMode));
+                          options_.privateFile ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return fail(systemReason(errno));
@@ -168,6 +168,11 @@ Status SafeFileWriter::open(const fs::path& path) {
     fd_ = fd;
     temp_ = temp;
     target_ = target;
+    if (!exists && options_.privateFile && ::fchmod(fd, 0600) != 0) {
+      const int error = errno;
+      discard();
+      return fail(systemReason(error));
+    }
     if (exists) {
       // The replaced file's owner where the system lets us (as root), and
       // its permission bits (not set-user-ID and the like: they belonged to
@@ -219,6 +224,27 @@ Status SafeFileWriter::commit() {
   }
   temp_.clear();
   syncFolder(folderOf(target_));
+  return Status::success();
+}
+
+Status makePrivateFolders(const fs::path& path) {
+  if (path.empty()) return fail(systemReason(ENOENT));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) return fail(systemReason(ENOTDIR));
+    return Status::success();
+  }
+  if (errno != ENOENT) return fail(systemReason(errno));
+  const fs::path parent = path.parent_path();
+  if (!parent.empty() && parent != path) {
+    if (Status made = makePrivateFolders(parent); !made) return made;
+  }
+  if (::mkdir(path.c_str(), 0700) != 0) {
+    if (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Status::success();
+    return fail(systemReason(errno));
+  }
+  // The umask may have taken bits away; it never adds any.
+  if (::chmod(path.c_str(), 0700) != 0) return fail(systemReason(errno));
   return Status::success();
 }
 

@@ -2,7 +2,8 @@
 // leaves it half written: every file the program writes goes through here.
 //
 // The bytes go to a new temporary file beside the target (created
-// exclusively and without following links, mode 0666 less the umask), are
+// exclusively and without following links, mode 0600 whatever the umask:
+// the files written hold employees' names and salaries), are
 // synced to disk and then renamed over the target, and the folder is synced
 // so that the rename itself lasts. A target is never truncated in place.
 //
@@ -11,7 +12,8 @@
 // - A target the user may not write is refused with the system's reason,
 //   even though the rename would only need the folder's permission.
 // - A replaced file keeps its permission bits (and, where the system allows,
-//   its owner); a new one gets what a plain create gives.
+//   its owner); a new one is 0600, or, for a file that holds no one's data
+//   (info.ini), what a plain create gives.
 // - An existing target that is not a regular file (a character device such
 //   as a terminal, a FIFO, a socket) cannot be replaced without destroying
 //   it: it is written in place instead.
@@ -36,13 +38,19 @@ struct SafeFileOptions {
   bool writeOtherFilesInPlace = true;
   /// Null: the system's write(2).
   WriteFunction write = nullptr;
+  /// A new file is readable by its owner only (0600, whatever the umask);
+  /// false: 0666 less the umask, as a plain create.
+  bool privateFile = true;
   /// The random part of a temporary file's name; null: random bytes.
   /// Replaceable so a test can plant something at the name first.
   std::string (*tempSuffix)() = nullptr;
-  /// The permission bits a new file is created with, less the umask (a
-  /// replaced file keeps its own); 0600 for a file of employees' data.
-  unsigned createMode = 0666;
 };
+
+/// Makes the folder `path` and those above it that are missing, each made
+/// 0700 whatever the umask (a folder that holds employees' files); folders
+/// already there are left as they are. Fails with the system's reason, or
+/// when `path` is there and no folder.
+Status makePrivateFolders(const std::filesystem::path& path);
 
 /// Replaces the file at `path` with `bytes` so that a reader sees the old file
 /// or the new one, whole. An existing target that is not a regular file

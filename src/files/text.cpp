@@ -61,6 +61,27 @@ std::size_t validUtf8Prefix(std::string_view s) {
   return static_cast<std::size_t>(utf8::find_invalid(s.begin(), s.end()) - s.begin());
 }
 
+bool isTextCharacter(char32_t cp) {
+  if (cp < 0x20) return cp == '\t';
+  if (cp >= 0xFDD0 && cp <= 0xFDEF) return false;
+  return (cp & 0xFFFE) != 0xFFFE;
+}
+
+bool holdsOnlyTextCharacters(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t') return false;
+      ++i;
+      continue;
+    }
+    const std::size_t len = utf8Length(text, i);
+    if (len >= 3 && !isTextCharacter(decodeAt(text, i))) return false;
+    i += std::max<std::size_t>(len, 1);
+  }
+  return true;
+}
+
 std::u32string codePoints(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());

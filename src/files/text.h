@@ -25,6 +25,15 @@ bool validUtf8(std::string_view s);
 /// byte that is not (or a character cut short by the end) begins.
 std::size_t validUtf8Prefix(std::string_view s);
 
+/// Whether `cp` may stand in a text cell (a name, a personnel number): not
+/// NUL nor another C0 control but tab, and no noncharacter (U+FDD0-U+FDEF and
+/// the last two code points of every plane, U+FFFE and U+FFFF among them).
+/// Such characters would cut a name short or make a workbook's XML malformed.
+bool isTextCharacter(char32_t cp);
+/// Whether every character of `text` is one (bytes that are no UTF-8
+/// character are not judged here).
+bool holdsOnlyTextCharacters(std::string_view text);
+
 /// The code points of `s`; a byte that starts no well-formed character reads
 /// as U+FFFD, one byte long.
 std::u32string codePoints(std::string_view s);

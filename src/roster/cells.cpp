@@ -99,4 +99,35 @@ std::optional<int> fundCell(std::string_view cell) {
 
 bool isBlankCell(std::string_view cell) { return calc::trimmed(cell).empty(); }
 
+bool startsLikeFormula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+bool isPlainNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const std::size_t digits = i;
+  while (i < text.size() &&
+         (isDigit(text[i]) || (i > digits && text[i] == ',' && i + 1 < text.size() && isDigit(text[i + 1])))) {
+    ++i;
+  }
+  if (i == digits) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+  }
+  return i == text.size();
+}
+
+bool needsFormulaGuard(std::string_view text) {
+  // "'=x" too, so that it reads back as itself rather than as "=x".
+  const std::size_t quotes = std::min(text.find_first_not_of('\''), text.size());
+  return startsLikeFormula(text.substr(quotes));
+}
+
+std::string_view withoutFormulaGuard(std::string_view cell) {
+  if (cell.size() >= 2 && cell.front() == '\'' && needsFormulaGuard(cell.substr(1))) cell.remove_prefix(1);
+  return cell;
+}
+
 }  // namespace vestara::roster

@@ -28,4 +28,22 @@ std::optional<int> fundCell(std::string_view cell);
 /// The cell is empty or only blanks.
 bool isBlankCell(std::string_view cell);
 
+/// Whether a spreadsheet program would take `text` for a formula: it begins
+/// with "=", "+", "-", "@", tab or CR.
+bool startsLikeFormula(std::string_view text);
+
+/// Whether `text` is a plain number a spreadsheet reads as one: an optional
+/// sign, ASCII digits (perhaps grouped by ","), an optional fraction.
+bool isPlainNumber(std::string_view text);
+
+/// Whether an export for spreadsheets puts an apostrophe before `text`: it
+/// starts like a formula, perhaps after apostrophes of its own ("'=x" is
+/// written "''=x", so that it reads back as itself).
+bool needsFormulaGuard(std::string_view text);
+
+/// `cell` without the apostrophe an export for spreadsheets puts before a
+/// text (`needsFormulaGuard`): "'=x" is "=x", "''=x" is "'=x"; any other
+/// cell as it is.
+std::string_view withoutFormulaGuard(std::string_view cell);
+
 }  // namespace vestara::roster

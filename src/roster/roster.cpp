@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -86,24 +87,35 @@ std::string cellMessage(Control c, std::string_view cell, std::string_view compl
   return out;
 }
 
-std::string quotedForMessage(std::string_view text, char quote) {
-  constexpr std::size_t kLongest = 80;  // bytes of `text` shown
-  std::string out(1, quote);
+namespace {
+
+// `text` with control characters, noncharacters and bytes that are no UTF-8
+// escaped (tabs too unless `keepTabs`); at most `longest` bytes of it, never
+// half a character.
+std::string escaped(std::string_view text, std::size_t longest, bool& cut, bool keepTabs = false) {
+  std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
     // A character is shown whole or not at all: a cut never leaves half of
     // one, so a message stays valid UTF-8.
     const std::size_t len = utf8Length(text, i);
-    if (i + std::max<std::size_t>(len, 1) > kLongest) break;
+    if (i + std::max<std::size_t>(len, 1) > longest) break;
     if (len > 1) {
-      out.append(text.substr(i, len));
+      const std::u32string cp = len >= 3 ? files::codePoints(text.substr(i, len)) : std::u32string();
+      if (len >= 3 && !files::isTextCharacter(cp[0])) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp[0]));
+        out += buf;
+      } else {
+        out.append(text.substr(i, len));
+      }
       i += len;
       continue;
     }
     const auto c = static_cast<unsigned char>(text[i++]);
     if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
+    else if (c == '\t') out += keepTabs ? "\t" : "\\t";
     else if (len == 0 || c < 0x20 || c == 0x7F) {
       // Control characters and bytes that are no UTF-8 character.
       static constexpr char kHex[] = "0123456789abcdef";
@@ -114,9 +126,25 @@ std::string quotedForMessage(std::string_view text, char quote) {
       out += static_cast<char>(c);
     }
   }
-  if (i < text.size()) out += "...";
+  cut = i < text.size();
+  return out;
+}
+
+}  // namespace
+
+std::string quotedForMessage(std::string_view text, char quote) {
+  constexpr std::size_t kLongest = 80;  // bytes of `text` shown
+  bool cut = false;
+  std::string out(1, quote);
+  out += escaped(text, kLongest, cut);
+  if (cut) out += "...";
   out += quote;
   return out;
+}
+
+std::string escapedText(std::string_view text) {
+  bool cut = false;
+  return escaped(text, text.size(), cut, true);  // a tab may stay in a name
 }
 
 char detectSeparator(std::string_view text) {
@@ -162,6 +190,8 @@ Status readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& 
   std::string text;
   bool more = true;
   while (more && text.find_first_of("\r\n") == std::string::npos && text.size() < kChunk) more = decoder.next(text);
+  // UTF-8 text with stray bytes is refused before any record is read.
+  if (const auto& stray = decoder.strayByte()) return fail(files::strayByteReason(*stray, options.persianReasons));
   // A decoding failure is reported once the text before it has been read.
   if (std::string_view(text).starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   const char separator = detectSeparator(text);
@@ -260,7 +290,7 @@ Result<RosterColumns> RosterColumns::fromHeader(const std::vector<std::string>& 
 
 std::string RosterColumns::personnelNo(const std::vector<std::string>& cells) const {
   if (!personnelNo_ || *personnelNo_ >= cells.size()) return {};
-  return cells[*personnelNo_];
+  return std::string(withoutFormulaGuard(cells[*personnelNo_]));
 }
 
 Status RosterColumns::apply(const std::vector<std::string>& cells, calc::PlainControls& controls) const {
@@ -271,9 +301,13 @@ Status RosterColumns::apply(const std::vector<std::string>& cells, calc::PlainCo
   bool adjustmentTicked = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Control c = columns_[i];
+    const std::string_view cell = withoutFormulaGuard(cells[i]);
+    const ControlKind kind = c == kPersonnelNoControl ? ControlKind::NameEdit : calc::controlKind(c);
+    if ((kind == ControlKind::NameEdit || kind == ControlKind::Result) && !files::holdsOnlyTextCharacters(cell)) {
+      return fail(cellMessage(c, cell, "نویسه کنترلی یا نامعتبر دارد"));
+    }
     if (c == kPersonnelNoControl) continue;  // the personnel number sets no control
-    const std::string& cell = cells[i];
-    switch (calc::controlKind(c)) {
+    switch (kind) {
       case ControlKind::BaseDataEdit:
       case ControlKind::InputEdit:
         controls.setText(c, numberCell(cell));

@@ -22,6 +22,11 @@ namespace vestara::roster {
 /// is cut short between characters.
 std::string quotedForMessage(std::string_view text, char quote = '"');
 
+/// `text` whole, with the characters a text cell may not hold (see
+/// `files::isTextCharacter`) and bytes that are not UTF-8 escaped as
+/// `quotedForMessage` escapes them: a refused name shown in the results.
+std::string escapedText(std::string_view text);
+
 /// A row's message about one cell: «ستون "<Persian header>": '<cell>' <complaint>».
 std::string cellMessage(calc::Control c, std::string_view cell, std::string_view complaint);
 
@@ -37,8 +42,12 @@ using RecordHandler =
 
 struct ReadOptions {
   /// The file's encoding (an iconv name); empty: from a byte-order mark, else
-  /// UTF-8 when the bytes are valid UTF-8, else Windows-1256.
+  /// UTF-8 when the bytes are valid UTF-8, else Windows-1256 (but UTF-8
+  /// text with stray bytes is refused: see files/decode.h).
   std::string encoding;
+  /// The refusal of UTF-8 text with stray bytes is said in Persian, for a
+  /// window.
+  bool persianReasons = false;
 };
 
 /// Streams CSV records from a file, decoded to UTF-8. The field separator is
@@ -58,8 +67,10 @@ class RosterColumns {
 
   /// Puts one row's cells into `controls` (which starts as the window does
   /// when it has just opened, with the base data loaded). Fails with the
-  /// row's message when a cell cannot stand for its control; the row is then
-  /// an error.
+  /// row's message when a cell cannot stand for its control (a name or a
+  /// personnel number with a control character or a noncharacter among
+  /// them); the row is then an error. A cell that an export guarded against
+  /// formulas ("'=x") counts without its apostrophe.
   Status apply(const std::vector<std::string>& cells, calc::PlainControls& controls) const;
 
   /// The row's message for a pass that stopped at a conversion: the column
@@ -73,7 +84,7 @@ class RosterColumns {
 
   bool hasPersonnelNo() const { return personnelNo_.has_value(); }
   /// The row's personnel number ("" when the roster has no such column or
-  /// the row is short of it).
+  /// the row is short of it), without an export's guard against formulas.
   std::string personnelNo(const std::vector<std::string>& cells) const;
 
  private:

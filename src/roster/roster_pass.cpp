@@ -49,12 +49,13 @@ Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLin
       if (onHeader) onHeader(columns->hasPersonnelNo());
       return Status::success();
     }
-    // A spreadsheet's empty rows (bare separators) are no employees.
+    // A spreadsheet's empty rows (bare separators) are no employees, but
+    // keep their numbers: every row is numbered as in the sheet.
+    ++rowNumber;
     if (!problem && std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlankCell(c); })) {
       return Status::success();
     }
-    ++rowNumber;
-    const std::string number = columns->personnelNo(cells);
+    std::string number = columns->personnelNo(cells);
     calc::PlainControls controls = opened;
     // Why the row is an error; none while it is not.
     std::optional<std::string> bad;
@@ -69,9 +70,12 @@ Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLin
     }
     if (bad) {
       anyError = true;
-      if (onRow) {
-        hookStop = onRow({rowNumber, controls.text(Control::Edit1), number, false, state, controls, *bad, nullptr});
-      }
+      // A refused name or number reaches the results with its offending
+      // characters escaped, so every output stays well-formed.
+      std::string name(controls.text(Control::Edit1));
+      if (!files::holdsOnlyTextCharacters(name)) name = escapedText(name);
+      if (!files::holdsOnlyTextCharacters(number)) number = escapedText(number);
+      if (onRow) hookStop = onRow({rowNumber, name, number, false, state, controls, *bad, nullptr});
       return hookStatus();
     }
     // The pass empties the name box, as a press in the window does.
@@ -88,10 +92,10 @@ Result<bool> passRoster(std::FILE* roster, const std::optional<calc::BaseDataLin
                         options.traced && outcome.ok() ? &trace : nullptr});
     }
     return hookStatus();
-  }, ReadOptions{options.encoding});
+  }, ReadOptions{options.encoding, options.persianReasons});
 
   if (hookStop) return fail(*hookStop);
-  if (!read) return fail("roster: " + read.reason());
+  if (!read) return fail(options.persianReasons ? read.reason() : "roster: " + read.reason());
   if (!columns) return fail("roster: the file is empty; it needs a header row");
   return anyError;
 }

@@ -28,9 +28,14 @@ struct PassOptions {
   bool needPersonnelNo = false;
   /// Trace every pass for `onRow`.
   bool traced = false;
+  /// For a window: a file refused as UTF-8 with stray bytes is said in
+  /// Persian, and no failure starts with the headless "roster: ".
+  bool persianReasons = false;
 };
 
-/// Runs the pass over every row of `roster`. `base`: the base-data texts, or
+/// Runs the pass over every row of `roster`. A row's number is its record's
+/// among the data records (the header not counted), empty records counted
+/// though they are skipped: the row a clerk finds in the sheet. `base`: the base-data texts, or
 /// nothing for empty base data. A personnel number given twice makes the
 /// later row an error. Returns whether any row failed; a failure (the file,
 /// its header, or the reason a hook returned) ends the run.

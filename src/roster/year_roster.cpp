@@ -25,6 +25,7 @@ Result<bool> storeRoster(store::YearBook& book, int year, const calc::BaseDataLi
   YearImport import(**filling);
   PassOptions options;
   options.needPersonnelNo = true;
+  options.persianReasons = true;
   auto passed = passRoster(roster, base, options, {}, [&](const RowOutcome& row) {
     if (onEachRow) onEachRow(row);
     return import.onRow(row);
@@ -46,7 +47,9 @@ Status exportYear(store::Records& records, int year, const std::filesystem::path
     if (mem == nullptr) return fail("out of memory");
     bool ok;
     {
-      CsvWriter w(mem);
+      // A roster for spreadsheet programs: its names are guarded against
+      // being taken for formulas, and read back without the guard.
+      CsvWriter w(mem, true);
       w.field(kPersonnelNoColumn);
       w.field(calc::controlName(calc::Control::Edit1));
       for (calc::Control c : store::inputControls()) w.field(calc::controlName(c));
@@ -55,11 +58,11 @@ Status exportYear(store::Records& records, int year, const std::filesystem::path
       const auto controls = store::inputControls();
       const auto yearBase = *records.yearBase(year);
       records.forEachCurrent(year, [&](store::YearEntry& e) {
-        w.field(e.employee.number);
-        w.field(e.employee.name);
-        for (std::size_t i = 0; i < controls.size(); ++i) w.field(store::rosterCell(controls[i], e.decree.inputs[i]));
+        w.text(e.employee.number);
+        w.text(e.employee.name);
+        for (std::size_t i = 0; i < controls.size(); ++i) w.number(store::rosterCell(controls[i], e.decree.inputs[i]));
         const bool ownBase = std::any_of(e.decree.base.begin(), e.decree.base.end(), [](const auto& l) { return !l.empty(); });
-        for (std::size_t i = 0; i < yearBase.size(); ++i) w.field(ownBase ? e.decree.base[i] : yearBase[i]);
+        for (std::size_t i = 0; i < yearBase.size(); ++i) w.number(ownBase ? e.decree.base[i] : yearBase[i]);
         w.endRow();
       });
       ok = w.flush();
@@ -85,6 +88,10 @@ std::pair<std::string_view, std::string> decreeStatus(const store::YearEntry& e)
 }
 
 namespace {
+
+// The export's columns that hold texts (PersonnelNo, Edit1, Type, the dates,
+// Status, Message); the others hold numbers, as typed or computed.
+bool isTextColumn(std::size_t column) { return column < 9 && column != 2 && column != 3; }
 
 // The export's table, header first, every cell as text; `numeric` marks the
 // columns a workbook shows as numbers.
@@ -156,9 +163,14 @@ Status exportDecrees(store::Records& records, int year, const std::filesystem::p
     if (mem == nullptr) return fail("out of memory");
     bool ok;
     {
-      CsvWriter w(mem);
-      for (const auto& row : table.rows) {
-        for (const auto& cell : row) w.field(cell);
+      CsvWriter w(mem, true);  // for spreadsheet programs: texts guarded against formulas
+      for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+          const std::string& cell = table.rows[r][c];
+          if (r == 0) w.field(cell);
+          else if (isTextColumn(c)) w.text(cell);
+          else w.number(cell);
+        }
         w.endRow();
       }
       ok = w.flush();

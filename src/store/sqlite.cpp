@@ -1,5 +1,9 @@
 #include "sqlite.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vestara::store::sql {
 
 Connection::Connection(const std::filesystem::path& path, Mode mode) {
@@ -8,6 +12,17 @@ Connection::Connection(const std::filesystem::path& path, Mode mode) {
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+  }
+  if (mode == Mode::ReadWriteCreate) {
+    // SQLite would create a new file 0644 less the umask; the records file
+    // holds salaries, so it is made first, the owner's alone. SQLite gives
+    // its journal the file's own permission bits.
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);  // whatever the umask
+      ::close(fd);
+    }
+    // Already there (or not to be made here): SQLite opens it, or says why not.
   }
   const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {

@@ -133,16 +133,29 @@ TEST_F(DataFolderTest, FirstUseCreatesTheFolderPrivateAndEntersIt) {
   ASSERT_EQ(::stat((dataHome / "vestara").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0700u);
 
-  // info.ini is then read and written there; a later start finds it and the
-  // folder's mode as the user left it.
+  // info.ini is then read and written there; a later start finds it. The
+  // records file lives there too: a folder others can reach is made private
+  // again, and that is said once.
   std::ofstream("info.ini") << "1\n";
   fs::permissions(dataHome / "vestara", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   fs::current_path(root_);
-  ASSERT_TRUE(vestara::app::enterDesktopDataFolder(reason)) << reason;
+  std::string note;
+  ASSERT_TRUE(vestara::app::enterDesktopDataFolder(reason, &note)) << reason;
   EXPECT_EQ(fs::current_path(), dataHome / "vestara");
   EXPECT_TRUE(fs::exists("info.ini"));
   ASSERT_EQ(::stat(".", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0750u);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  EXPECT_EQ(note, (dataHome / "vestara").string() + ": others could reach the records there (mode 0750); made 0700");
+  note.clear();
+  ASSERT_TRUE(vestara::app::enterDesktopDataFolder(reason, &note)) << reason;
+  EXPECT_EQ(note, "");
+  // A narrower folder is the user's choice.
+  fs::permissions(dataHome / "vestara", fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_TRUE(vestara::app::enterDesktopDataFolder(reason, &note)) << reason;
+  ASSERT_EQ(::stat(".", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0500u);
+  EXPECT_EQ(note, "");
+  fs::permissions(dataHome / "vestara", fs::perms::owner_all);
 }
 
 TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsRefusedAndTheCurrentDirectoryKept) {

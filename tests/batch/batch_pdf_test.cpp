@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -54,6 +56,9 @@ TEST(PdfFileName, RowNumberAndASafeFormOfTheName) {
 TEST(CountRosterRows, CountsAFileButNeverReadsAPipe) {
   const fs::path file = fs::temp_directory_path() / "vestara-count-roster.csv";
   std::ofstream(file, std::ios::binary) << "Edit1\na\nb\n";
+  EXPECT_EQ(countRosterRows(file), 2u);
+  // The progress counts the rows the run computes: empty ones are skipped.
+  std::ofstream(file, std::ios::binary) << "Edit1,Edit5\na,1\n,\n , \nb,2\n";
   EXPECT_EQ(countRosterRows(file), 2u);
   fs::remove(file);
 
@@ -141,8 +146,17 @@ TEST_F(BatchPdf, OneReportPerRowThatCalculatesAndNoneForAnErrorRow) {
       "../../x,10,1,1,0,5,50,100\n"
       "no group,,0,1,0,5,50,100\n"
       "/tmp/y,3,1,1,0,5,50,100\n",
-      out);
+      out, "", "umask 022;");
   EXPECT_EQ(status, 1);  // some rows failed
+  // The folders made for the reports and the reports are the owner's alone.
+  const auto modeOf = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(modeOf(dir / "nest"), 0700u);
+  EXPECT_EQ(modeOf(out), 0700u);
+  EXPECT_EQ(modeOf(out / "0002-x.pdf"), 0600u);
   EXPECT_EQ(filesUnder(out),
             (std::set<std::string>{"0001-علی_محمدی.pdf", "0002-x.pdf", "0004-tmp_y.pdf"}));
   // Nothing landed beside the folder or above it.

@@ -16,6 +16,7 @@
 #include "roster/columns.h"
 #include "roster/roster.h"
 #include "files/base_data.h"
+#include "files/text.h"
 #include "calc/components.h"
 #include "calc/window_rules.h"
 #include "../test_files.h"
@@ -147,7 +148,8 @@ TEST_F(BatchTest, EmptyRowsAreSkippedAndMessagesNameTheColumnInPersian) {
             kSomeRowsFailed);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(cell(1, "status"), "ok");
-  EXPECT_EQ(cell(2, "row"), "2");
+  // Numbered as in the sheet: the empty records between count.
+  EXPECT_EQ(cell(2, "row"), "4");
   EXPECT_EQ(cell(2, "Edit1"), "b");
   EXPECT_EQ(cell(2, "message"), "ستون \"درصد فوق العاده شغل\": '12/5/1' عدد نیست");
   // A column the roster leaves out is named all the same, with the text the window had.
@@ -510,6 +512,40 @@ TEST_F(BatchTest, HostileCellsAreHandledLikeAnyOther) {
   EXPECT_EQ(cell(1, "message"), "ستون \"درصد افزایش سنواتی\": '5\\x00' عدد نیست");
 }
 
+TEST_F(BatchTest, NamesAndNumbersWithControlCharactersOrNoncharactersAreRowErrors) {
+  const std::string header = "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+  const std::string rest = ",10,0,1,0,5,50,100\n";
+  const std::string name = "ستون \"نام و نام خانوادگی پرسنل\": ";
+  const std::string number = "ستون \"شماره پرسنلی\": ";
+  const std::string complaint = " نویسه کنترلی یا نامعتبر دارد";
+  struct Case {
+    const char* name;
+    std::string row;
+    std::string message;
+  } const cases[] = {
+      {"NUL in a name", "1,علی\0رضا"s + rest, name + "'علی\\x00رضا'" + complaint},
+      {"a C0 control", "1,a\x01" "b" + rest, name + "'a\\x01b'" + complaint},
+      {"a line feed", "1,\"a\nb\"" + rest, name + "'a\\nb'" + complaint},
+      {"U+FFFE", "1,a\uFFFEb" + rest, name + "'a\\uFFFEb'" + complaint},
+      {"U+FFFF", "1,\uFFFF" + rest, name + "'\\uFFFF'" + complaint},
+      {"U+FDD0", "1,a\uFDD0" + rest, name + "'a\\uFDD0'" + complaint},
+      {"U+FDEF", "1,a\uFDEF" + rest, name + "'a\\uFDEF'" + complaint},
+      {"a control in the personnel number", "1\x1F" "2,a" + rest, number + "'1\\x1f2'" + complaint},
+      {"a noncharacter in the personnel number", "\uFFFE,a" + rest, number + "'\\uFFFE'" + complaint},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(runRoster(header + c.row + "2,b\tc" + rest), kSomeRowsFailed) << c.name;
+    ASSERT_EQ(rows.size(), 3u) << c.name;
+    EXPECT_EQ(cell(1, "status"), "error") << c.name;
+    EXPECT_EQ(cell(1, "message"), c.message) << c.name;
+    // What the results show of the row is escaped too: every output stays well-formed.
+    EXPECT_TRUE(files::holdsOnlyTextCharacters(cell(1, "PersonnelNo"))) << c.name;
+    EXPECT_TRUE(files::holdsOnlyTextCharacters(cell(1, "Edit1"))) << c.name;
+    EXPECT_EQ(cell(2, "Edit1"), "b\tc") << c.name << ": a tab may stand in a name";
+    EXPECT_EQ(cell(2, "status"), "ok") << c.name;
+  }
+}
+
 std::string repeated(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
@@ -530,6 +566,7 @@ TEST(QuotedForMessage, EscapesAndCutsBetweenCharacters) {
       {"no half character", std::string(79, 'a') + "عع", "\"" + std::string(79, 'a') + "...\""},
       {"80 bytes of Persian whole", repeated("ع", 40), "\"" + repeated("ع", 40) + "\""},
       {"bytes that are no UTF-8", "a\xff\xd8z", "\"a\\xff\\xd8z\""},
+      {"noncharacters", "a\uFFFE\uFDD0\U0010FFFF", "\"a\\uFFFE\\uFDD0\\u10FFFF\""},
   };
   for (const Case& c : cases) EXPECT_EQ(roster::quotedForMessage(c.text), c.quoted) << c.name;
 }
@@ -540,7 +577,8 @@ class BatchProgram : public BatchTest {
   int exec(const std::string& args, std::string& out, std::string& err) {
     fs::create_directories(dir / "tmp");
     const int status =
-        shell("TMPDIR='" + (dir / "tmp").string() + "' " + VESTARA_BATCH_EXE + " " + args + " >out.txt 2>err.txt");
+        shell("umask 022; TMPDIR='" + (dir / "tmp").string() + "' " + VESTARA_BATCH_EXE + " " + args +
+              " >out.txt 2>err.txt");
     out = read(dir / "out.txt");
     err = read(dir / "err.txt");
     return status;
@@ -585,6 +623,53 @@ TEST_F(BatchProgram, ExcelCsvStartsWithAByteOrderMarkAndWorkbooksAppearOnlyWhole
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   EXPECT_EQ(exec("--base base.ini --out no/such/folder.xlsx r.csv", out, err), 2);
   EXPECT_NE(err.find("no/such/folder.xlsx"), std::string::npos) << err;
+}
+
+TEST_F(BatchProgram, CsvForSpreadsheetsGuardsTextCellsThatStartLikeFormulas) {
+  const std::string hostile[] = {"=HYPERLINK(\"http://example.invalid\",\"x\")", "+1+cmd|' /C calc'!A0", "@SUM(1+1)",
+                                 "-2+3", "\tindented"};
+  std::string roster = "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+  for (std::size_t i = 0; i < std::size(hostile); ++i) {
+    roster += "\"" + std::string(i == 0 ? "=1+1" : std::to_string(i)) + "\",\"";
+    for (char ch : hostile[i]) roster += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    roster += "\",10,0,1,0,5,50,100\n";
+  }
+  roster += "9,=bad group,x,0,1,0,5,50,100\n";
+  write(dir / "r.csv", roster);
+  std::string out, err;
+  ASSERT_EQ(exec("--base base.ini --out plain.csv r.csv", out, err), 1) << err;
+  ASSERT_EQ(exec("--base base.ini --excel --out excel.csv r.csv", out, err), 1) << err;
+  const std::string plain = read(dir / "plain.csv");
+  // Plain CSV is as it always was: every text as the roster gave it.
+  const std::string errorRow = "6,9,=bad group,error,\"ستون \"\"گروه مستخدم\"\": 'x' گروهی از 1 تا 20 نیست\"" +
+                               std::string(calc::kComponents.size() + 1, ',') + "\r\n";
+  EXPECT_TRUE(plain.ends_with(errorRow)) << plain;
+  EXPECT_NE(plain.find("\r\n1,=1+1,\"=HYPERLINK(\"\"http://example.invalid\"\",\"\"x\"\")\",ok,,"), std::string::npos);
+  // For spreadsheets: the same bytes after a byte-order mark, but for an
+  // apostrophe before each text cell that starts like a formula.
+  std::string guarded = plain;
+  const std::pair<std::string, std::string> guards[] = {
+      {"\n1,=1+1,\"=HYPERLINK", "\n1,'=1+1,\"'=HYPERLINK"}, {"\n2,1,+1+cmd", "\n2,1,'+1+cmd"},
+      {"\n3,2,@SUM", "\n3,2,'@SUM"}, {"\n4,3,-2+3", "\n4,3,'-2+3"}, {"\n5,4,\tindented", "\n5,4,'\tindented"},
+      {"\n6,9,=bad group", "\n6,9,'=bad group"}};
+  for (const auto& [from, to] : guards) {
+    const std::size_t at = guarded.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    guarded.replace(at, from.size(), to);
+  }
+  EXPECT_EQ(read(dir / "excel.csv"), "\xEF\xBB\xBF" + guarded);
+}
+
+TEST_F(BatchProgram, EveryFileWithSalariesIsTheOwnersAloneWhateverTheUmask) {
+  write(dir / "r.csv", "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\nعلی,10,0,1,0,5,50,100\n");
+  std::string out, err;
+  ASSERT_EQ(exec("--base base.ini --out r.out.csv --explain r.jsonl r.csv", out, err), 0) << err;
+  ASSERT_EQ(exec("--base base.ini --out r.xlsx r.csv", out, err), 0) << err;
+  for (const char* name : {"r.out.csv", "r.jsonl", "r.xlsx"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+  }
 }
 
 TEST_F(BatchProgram, EveryRunEndsWithItsSummary) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -195,6 +196,75 @@ TEST_F(RecordsRun, AnExportedYearRecomputesToTheSameTotals) {
 
   EXPECT_EQ(exec("--db v.db --year 1390 --export-roster none.csv"), 2);
   EXPECT_FALSE(fs::exists(dir / "none.csv"));
+}
+
+TEST_F(RecordsRun, NamesThatStartLikeFormulasAreGuardedInExportsAndReadBackUnchanged) {
+  const std::string names[] = {"=HYPERLINK(\"http://example.invalid\",\"x\")", "+1+cmd|' /C calc'!A0", "@SUM(1+1)",
+                               "-x", "''=kept", "\tTab"};
+  std::string roster = "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    std::string quoted;
+    for (char ch : names[i]) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    roster += (i == 3 ? "-" : "") + std::to_string(100 + i) + ",\"" + quoted + "\",10,0,72000000,11000000,5,50,100\n";
+  }
+  write("r.csv", roster);
+  const std::string umask = std::string("umask 022; ") + VESTARA_BATCH_EXE;
+  ASSERT_EQ(shell(umask + " --db v.db --year 1403 --base 1403.ini r.csv >out.txt 2>err.txt"), 0) << read("err.txt");
+  ASSERT_EQ(shell(umask + " --db v.db --year 1403 --export-roster back.csv 2>err.txt"), 0) << read("err.txt");
+  ASSERT_EQ(shell(umask + " --db v.db --year 1403 --export-decrees decrees.csv 2>err.txt"), 0) << read("err.txt");
+  const std::string back = read("back.csv");
+  // Texts get the apostrophe; numbers, the negative ones too, do not.
+  EXPECT_NE(back.find("\n100,\"'=HYPERLINK("), std::string::npos) << back;
+  EXPECT_NE(back.find("\n101,'+1+cmd|' /C calc'!A0,"), std::string::npos) << back;
+  EXPECT_NE(back.find("\n102,'@SUM(1+1),"), std::string::npos) << back;
+  EXPECT_NE(back.find("\n'-103,'-x,10,72000000,"), std::string::npos) << back;
+  EXPECT_NE(back.find("\n104,''=kept,"), std::string::npos) << back;
+  EXPECT_NE(back.find("\n105,'\tTab,"), std::string::npos) << back;
+  const std::string decrees = read("decrees.csv");
+  EXPECT_NE(decrees.find("\n102,'@SUM(1+1),1403,"), std::string::npos) << decrees;
+  EXPECT_NE(decrees.find("\n'-103,'-x,1403,"), std::string::npos) << decrees;
+
+  // Read back: the same names and numbers, and the same export again.
+  ASSERT_EQ(exec("--db other.db --year 1403 --base 1403.ini back.csv"), 0) << err;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    const std::string number = (i == 3 ? "-" : "") + std::to_string(100 + i);
+    // The first roster's own guard was taken off: «''=kept» was stored «'=kept».
+    const std::string stored = i == 4 ? "'=kept" : names[i];
+    EXPECT_EQ(sqlText(dir / "v.db", "SELECT name FROM employees WHERE number = '" + number + "'"), stored);
+    EXPECT_EQ(sqlText(dir / "other.db", "SELECT name FROM employees WHERE number = '" + number + "'"), stored);
+  }
+  ASSERT_EQ(exec("--db other.db --year 1403 --export-roster again.csv"), 0) << err;
+  EXPECT_EQ(read("again.csv"), back);
+  // Every file with salaries is the owner's alone, whatever the umask.
+  for (const char* name : {"v.db", "back.csv", "decrees.csv"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+  }
+}
+
+TEST_F(RecordsRun, OneStrayByteInAUtfEightRosterRenamesNoOne) {
+  write("r.csv", kRoster);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  const std::string before = sqlText(dir / "v.db", "SELECT group_concat(name, '|') FROM employees");
+  // The same roster, one name typed elsewhere: a Windows-1256 «ی» (ED).
+  std::string stray = kRoster;
+  const std::size_t at = stray.find("احمدی") + std::string("احمد").size();
+  stray.replace(at, 2, "\xED");
+  write("stray.csv", stray);
+  // A file and a pipe alike.
+  for (const std::string& how : {std::string(""), std::string("cat stray.csv | ")}) {
+    EXPECT_EQ(shell(how + VESTARA_BATCH_EXE + " --db v.db --year 1403 --base 1403.ini " +
+                    (how.empty() ? "stray.csv" : "/dev/stdin") + " >out.txt 2>err.txt"),
+              2)
+        << how;
+    err = read("err.txt");
+    EXPECT_EQ(err, "vestara-batch: roster: line 2, byte " + std::to_string(at + 1) +
+                       " of the file (0xED) is not UTF-8 in text that is UTF-8 elsewhere; nothing was read (save the "
+                       "roster as UTF-8 again, or name its encoding with --encoding)\n")
+        << how;
+    EXPECT_EQ(sqlText(dir / "v.db", "SELECT group_concat(name, '|') FROM employees"), before) << how;
+  }
 }
 
 TEST_F(RecordsRun, PersonnelNumbersInARosterWithoutTheFile) {

@@ -43,7 +43,7 @@ TEST_F(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndLeavesNoTemporaryFi
   const mode_t mask = ::umask(022);
   EXPECT_EQ(writeFileSafely(file, "first").reason(), "");
   EXPECT_EQ(read(file), "first");
-  EXPECT_EQ(modeOf(file) & 07777, 0644u) << "a new file: 0666 less the umask";
+  EXPECT_EQ(modeOf(file) & 07777, 0600u) << "a new file is private whatever the umask";
 
   ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
   EXPECT_EQ(writeFileSafely(file, std::string(200000, 'x')).reason(), "");
@@ -51,6 +51,34 @@ TEST_F(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndLeavesNoTemporaryFi
   EXPECT_EQ(modeOf(file) & 07777, 0604u) << "a replaced file keeps its permissions";
   ::umask(mask);
   EXPECT_EQ(entries(), std::vector<std::string>{"out.csv"});
+}
+
+TEST_F(SafeFile, PrivateWhateverTheUmaskUnlessTheFileHoldsNoOnesData) {
+  const mode_t mask = ::umask(0);
+  SafeFileOptions shared;
+  shared.privateFile = false;  // info.ini
+  EXPECT_EQ(writeFileSafely(dir / "info.ini", "1\n", shared).reason(), "");
+  EXPECT_EQ(modeOf(dir / "info.ini") & 07777, 0666u);
+  EXPECT_EQ(writeFileSafely(dir / "wide.csv", "x").reason(), "");
+  EXPECT_EQ(modeOf(dir / "wide.csv") & 07777, 0600u);
+  // Streamed, as the workbook and --explain are.
+  SafeFileWriter writer;
+  ASSERT_EQ(writer.open(dir / "book.xlsx").reason(), "");
+  ASSERT_EQ(writer.write("PK").reason(), "");
+  ASSERT_EQ(writer.commit().reason(), "");
+  EXPECT_EQ(modeOf(dir / "book.xlsx") & 07777, 0600u);
+
+  // Folders made for such files are 0700; those already there stay as they are.
+  ::umask(022);
+  ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
+  EXPECT_EQ(makePrivateFolders(dir / "shared" / "pdf" / "1403").reason(), "");
+  EXPECT_EQ(modeOf(dir / "shared") & 07777, 0755u);
+  EXPECT_EQ(modeOf(dir / "shared" / "pdf") & 07777, 0700u);
+  EXPECT_EQ(modeOf(dir / "shared" / "pdf" / "1403") & 07777, 0700u);
+  EXPECT_EQ(makePrivateFolders(dir / "shared" / "pdf").reason(), "");
+  EXPECT_EQ(makePrivateFolders(dir / "wide.csv" / "below").reason(), "Not a directory");
+  EXPECT_EQ(makePrivateFolders(dir / "wide.csv").reason(), "Not a directory");
+  ::umask(mask);
 }
 
 TEST_F(SafeFile, AWriterNotCommittedLeavesTheOldFileAndRemovesItsTemporaryFile) {

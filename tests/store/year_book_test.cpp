@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "../test_files.h"
 
 namespace vestara::store {
@@ -95,6 +97,34 @@ TEST_F(YearBookTest, AFillingStoresNothingUntilCommitted) {
   EXPECT_EQ(records->employee("101")->name, "a");
 }
 
+
+TEST(RecordsFileMode, TheFileAndItsJournalAreTheOwnersAloneWhateverTheUmask) {
+  tests::TempFolder folder("vestara-records-mode");
+  const mode_t mask = ::umask(022);
+  const auto modeOf = [](const std::filesystem::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  {
+    auto opened = Records::open(folder.dir / "v.db");
+    ASSERT_TRUE(opened) << opened.reason();
+    EXPECT_EQ(modeOf(folder.dir / "v.db"), 0600u);
+    YearBook book(**opened);
+    auto filling = book.fill(1403, k1403);
+    ASSERT_TRUE(filling);
+    ASSERT_TRUE((*filling)->add("a", computeDecree("101", 1403, k1403, group10())));
+    // The open transaction's journal holds the pages it changes.
+    ASSERT_TRUE(std::filesystem::exists(folder.dir / "v.db-journal"));
+    EXPECT_EQ(modeOf(folder.dir / "v.db-journal"), 0600u);
+    ASSERT_TRUE((*filling)->commit());
+  }
+  // A file that is there keeps its own mode.
+  ASSERT_EQ(::chmod((folder.dir / "v.db").c_str(), 0640), 0);
+  ASSERT_TRUE(Records::open(folder.dir / "v.db"));
+  EXPECT_EQ(modeOf(folder.dir / "v.db"), 0640u);
+  ::umask(mask);
+}
 
 // Group 10 (base number 950), previous base salary 72,000,000, previous
 // seniority increase 11,000,000, 5 %, incentive 3 % on 100,000.

@@ -26,15 +26,15 @@ Status writeNotImported(const std::filesystem::path& path, const std::vector<Not
     if (mem == nullptr) return fail("حافظه کافی نیست");
     bool ok;
     {
-      vestara::roster::CsvWriter w(mem);
+      vestara::roster::CsvWriter w(mem, /*forSpreadsheets=*/true);
       w.raw("\xEF\xBB\xBF");
       for (const char* header : {"ردیف", "شماره پرسنلی", "نام", "علت"}) w.field(header);
       w.endRow();
       for (const auto& r : rows) {
         w.field(std::to_string(r.row));
-        w.field(r.number);
-        w.field(r.name);
-        w.field(r.reason);
+        w.text(r.number);
+        w.text(r.name);
+        w.text(r.reason);
         w.endRow();
       }
       ok = w.flush();
@@ -44,9 +44,7 @@ Status writeNotImported(const std::filesystem::path& path, const std::vector<Not
     std::free(buffer);
     if (!ok) return fail("حافظه کافی نیست");
   }
-  vestara::files::SafeFileOptions options;
-  options.createMode = 0600;
-  return vestara::files::writeFileSafely(path, text, options);
+  return vestara::files::writeFileSafely(path, text);
 }
 
 ImportResults::ImportResults(int imported, std::vector<NotImported> rows, QWidget* parent)

@@ -340,6 +340,30 @@ class StaffWindowTest : public QObject, private WindowSession {
       QCOMPARE(s.records()->currentDecree(n, 1499)->total, s.records()->currentDecree(n, 1403)->total);
     }
 
+    // The same roster with one name typed elsewhere (a Windows-1256 «ی»):
+    // refused in Persian, where the byte is, and no one renamed.
+    QFile file(QString::fromStdString(roster));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    const qsizetype at = bytes.indexOf(QByteArray("\xDB\x8C"), lineEnd);  // the first «ی» of the rows
+    QVERIFY(at > 0);
+    bytes.replace(at, 2, QByteArray("\xED"));
+    const QString strayPath = dir_->filePath("stray.csv");
+    QFile stray(strayPath);
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.write(bytes);
+    stray.close();
+    const std::string line = std::to_string(bytes.left(at).count('\n') + 1);
+    QCOMPARE(s.importRoster(strayPath.toStdString()),
+             QString::fromStdString("فهرست وارد نشد: خط " + line + "، بایت " + std::to_string(at + 1) +
+                                    " پرونده (0xED) در متنی که جای دیگرش UTF-8 است UTF-8 نیست؛ چیزی خوانده نشد. "
+                                    "فهرست را دوباره با UTF-8 ذخیره کنید."));
+    const std::pair<const char*, std::string> names[] = {
+        {"101", "علی رضایی"}, {"205", "مریم احمدی"}, {"300", "رضا کریمی"}};
+    for (const auto& [number, name] : names) QCOMPARE(s.records()->employee(number)->name, name);
+
     const QString pdfs = dir_->filePath("pdf");
     QVERIFY(QDir().mkpath(pdfs));
     QCOMPARE(s.writePdfs(pdfs.toStdString(), {"101", "205"}), QString());

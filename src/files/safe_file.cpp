@@ -159,7 +159,8 @@ Status SafeFileWriter::open(const fs::path& path) {
     const fs::path temp = dir / (base + options_.tempSuffix() + ".tmp");
     // O_EXCL with O_NOFOLLOW: a link planted at the name is never written
     // through; the name is simply taken and another is tried.
-    const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW,
+                          options_.newFileMode & 0777);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return fail(systemReason(errno));

@@ -39,6 +39,9 @@ struct SafeFileOptions {
   /// The random part of a temporary file's name; null: random bytes.
   /// Replaceable so a test can plant something at the name first.
   std::string (*tempSuffix)() = nullptr;
+  /// The permission bits of a new file (less the umask); a replaced file
+  /// keeps its own. 0600 for a file that holds employees' data.
+  mode_t newFileMode = 0666;
 };
 
 /// Replaces the file at `path` with `bytes` so that a reader sees the old file

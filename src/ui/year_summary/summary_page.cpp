@@ -70,8 +70,9 @@ QString changeText(std::optional<double> percent) {
   const double rounded = std::round(*percent * 10) / 10;
   const QString number = QString::number(std::abs(rounded), 'f', 1);
   const QString sign = rounded > 0 ? QStringLiteral("+") : rounded < 0 ? QStringLiteral("-") : QString();
-  // Left-to-right marks hold the sign before the number in a right-to-left line.
-  return QChar(0x200E) + sign + number + QStringLiteral(" %") + QChar(0x200E);
+  // A left-to-right embedding holds the sign before the number in a
+  // right-to-left line (marks alone do not, in Qt's layout of a cell).
+  return QChar(0x202A) + sign + number + QStringLiteral(" %") + QChar(0x202C);
 }
 
 QString groupName(int group) {

@@ -141,9 +141,9 @@ class YearSummaryTest : public QObject {
 
   // A sign before the number, kept left to right in a right-to-left line.
   void changeReadsLeftToRight() {
-    QCOMPARE(vestara::ui::year_summary::changeText(17.54), QStringLiteral("\u200E+17.5 %\u200E"));
-    QCOMPARE(vestara::ui::year_summary::changeText(-5), QStringLiteral("\u200E-5.0 %\u200E"));
-    QCOMPARE(vestara::ui::year_summary::changeText(0.01), QStringLiteral("\u200E0.0 %\u200E"));
+    QCOMPARE(vestara::ui::year_summary::changeText(17.54), QStringLiteral("\u202A+17.5 %\u202C"));
+    QCOMPARE(vestara::ui::year_summary::changeText(-5), QStringLiteral("\u202A-5.0 %\u202C"));
+    QCOMPARE(vestara::ui::year_summary::changeText(0.01), QStringLiteral("\u202A0.0 %\u202C"));
     QCOMPARE(vestara::ui::year_summary::changeText(std::nullopt), QStringLiteral("—"));
   }
 

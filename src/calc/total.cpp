@@ -5,6 +5,10 @@ namespace vestara::calc::detail {
 
 #define F VESTARA_F
 
+// The housing allowance is worked out on a base that the same field holds
+// first; its steps name it so.
+constexpr std::string_view kHousingBase = "مبنای حق مسکن";
+
 void computeTotal(State& s, const Reader& in, const Recorder& r) {
   if (in.checked(Control::CheckBox1)) {
     s.Khas = s.Fv + s.Fj;
@@ -47,7 +51,7 @@ void computeTotal(State& s, const Reader& in, const Recorder& r) {
                s.FMA + s.TTashvigi + s.Sakhti + s.Tatbig + s.Tadil + s.Nobat + s.Mahrum + s.Isar +
                s.Ashae + s.TXX + s.TKK + s.MTafavot;
     if (r.on()) {
-      r.step("Maskan", s.Maskan,
+      r.step("Maskan", kHousingBase, Figure::Amount, s.Maskan,
              F(M26) + F(Mantage) + F(Makh) + F(Hogug) + F(Fsh) + F(Barjastegi) + F(Fj) + F(Th) +
                  F(Fv) + F(FMA) + F(TTashvigi) + F(Sakhti) + F(Tatbig) + F(Tadil) + F(Nobat) +
                  F(Mahrum) + F(Isar) + F(Ashae) + F(TXX) + F(TKK) + F(MTafavot),
@@ -56,7 +60,7 @@ void computeTotal(State& s, const Reader& in, const Recorder& r) {
   } else {
     s.Maskan = s.Makh + s.Hogug + s.Fsh + s.Barjastegi + s.Fj + s.Th;
     if (r.on()) {
-      r.step("Maskan", s.Maskan, F(Makh) + F(Hogug) + F(Fsh) + F(Barjastegi) + F(Fj) + F(Th),
+      r.step("Maskan", kHousingBase, Figure::Amount, s.Maskan, F(Makh) + F(Hogug) + F(Fsh) + F(Barjastegi) + F(Fj) + F(Th),
              Branch::Unticked, Control::CheckBox7);
     }
   }
@@ -65,13 +69,17 @@ void computeTotal(State& s, const Reader& in, const Recorder& r) {
     const double base = s.Maskan;
     s.Maskan = s.Maskan + s.AboHava + s.FM;
     if (r.on()) {
-      r.step("Maskan", s.Maskan, Expr::of("Maskan", base) + F(AboHava) + F(FM),
-             Branch::SocialSecurity);
+      r.step("Maskan", kHousingBase, Figure::Amount, s.Maskan,
+             Expr::named(kHousingBase, base, Figure::Amount) + F(AboHava) + F(FM), Branch::SocialSecurity);
     }
   }
   const double base = s.Maskan;
   s.Maskan = s.Maskan * 20 / 100;
-  if (r.on()) r.step("Maskan", s.Maskan, Expr::of("Maskan", base) * 20 / 100);
+  // Named as what it is: the base and its percentage, not "housing × 20".
+  if (r.on()) {
+    r.step("Maskan", s.Maskan,
+           Expr::named(kHousingBase, base, Figure::Amount) * Expr::named("درصد حق مسکن", 20, Figure::Number) / 100);
+  }
   const double koll = s.Koll;
   if (in.checked(Control::CheckBox3)) {
     s.Koll = s.Koll + s.Maskan;

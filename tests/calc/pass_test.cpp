@@ -620,7 +620,9 @@ TEST_F(PassTest, AWholeDecreeExplainsEveryAmountWithItsOwnNumbers) {
   EXPECT_EQ(linesOf("Olad"),
             Lines{"كمك هزينه اولاد = مبلغ حق اولاد در سال جدید × تعداد فرزند = 9,000,000 × 2 = 18,000,000"});
   EXPECT_EQ(linesOf("Maskan").back(),
-            "حق مسکن = حق مسکن × 20 ÷ 100 = 525,885,600 × 20 ÷ 100 = 105,177,120");
+            "حق مسکن = مبنای حق مسکن × درصد حق مسکن ÷ 100 = 525,885,600 × 20 ÷ 100 = 105,177,120");
+  // The base is named as such where it is summed.
+  EXPECT_EQ(linesOf("Maskan").front().rfind("مبنای حق مسکن = ", 0), 0u) << linesOf("Maskan").front();
   EXPECT_EQ(linesOf("MMT"), Lines{"تفاوت تطبیق جز 1 = 0؛ جمع از حداقل حقوق و مزایا کمتر نیست"});
 
   // The total: its 28 terms, then housing on top.

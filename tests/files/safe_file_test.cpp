@@ -49,6 +49,17 @@ TEST_F(SafeFile, ReplacesARegularFileKeepingItsPermissionsAndLeavesNoTemporaryFi
   EXPECT_EQ(writeFileSafely(file, std::string(200000, 'x')).reason(), "");
   EXPECT_EQ(read(file), std::string(200000, 'x'));
   EXPECT_EQ(modeOf(file) & 07777, 0604u) << "a replaced file keeps its permissions";
+
+  // A private file is made 0600 and, replaced, keeps what it has.
+  SafeFileOptions privately;
+  privately.privateFile = true;
+  const fs::path own = dir / "own.pdf";
+  EXPECT_EQ(writeFileSafely(own, "a", privately).reason(), "");
+  EXPECT_EQ(modeOf(own) & 07777, 0600u);
+  ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
+  EXPECT_EQ(writeFileSafely(own, "b", privately).reason(), "");
+  EXPECT_EQ(modeOf(own) & 07777, 0640u);
+  fs::remove(own);
   ::umask(mask);
   EXPECT_EQ(entries(), std::vector<std::string>{"out.csv"});
 }

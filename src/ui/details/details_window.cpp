@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include "calc/text_forms.h"
 #include "ui_details_window.h"
@@ -43,6 +44,25 @@ QString partHeading(std::string_view part, double value) {
 }
 
 }  // namespace
+
+bool isLongSum(const calc::Step& step) {
+  if (step.operation.size() < 6) return false;
+  for (const calc::Operand& o : step.operation) {
+    if ((o.op != calc::Op::First && o.op != calc::Op::Add) || !o.group.empty() || o.words.empty()) return false;
+  }
+  return true;
+}
+
+QString persianDigits(QString text) {
+  for (QChar& ch : text) {
+    if (ch >= u'0' && ch <= u'9') ch = QChar(u'\u06F0' + (ch.unicode() - u'0'));
+  }
+  return text;
+}
+
+QString zeroTermsLine(int count) {
+  return QStringLiteral("%1 جزء دیگر صفر است").arg(persianDigits(QString::number(count)));
+}
 
 DetailsWindow::DetailsWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::DetailsWindow>()) {
@@ -92,7 +112,40 @@ void DetailsWindow::showDecree(const calc::Trace& trace) {
     cursor.insertText(partHeading(part.part, value));
     for (const calc::Step* step : steps) {
       newBlock(block(2, 1), characters(1.0, false));
-      cursor.insertText(QString::fromUtf8(calc::stepText(*step)));
+      if (!isLongSum(*step)) {
+        cursor.insertText(QString::fromUtf8(calc::stepText(*step)));
+        continue;
+      }
+      // A sum of many terms, mostly zero: its terms as a table, each beside
+      // its amount, the zero ones counted in one line.
+      const std::string note = calc::noteText(*step);
+      cursor.insertText(QString::fromUtf8(std::string(step->words) + " = " + calc::figureText(step->value, step->figure) +
+                                          "، جمع اجزای زیر" + (note.empty() ? "" : "؛ " + note) + ":"));
+      QTextTableFormat format;
+      format.setLayoutDirection(Qt::RightToLeft);
+      format.setCellPadding(2);
+      format.setCellSpacing(0);
+      format.setBorder(0.5);
+      format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      format.setLeftMargin(24);
+      format.setRightMargin(24);
+      format.setAlignment(Qt::AlignRight);
+      int zeros = 0;
+      for (const calc::Operand& o : step->operation) zeros += o.value == 0 ? 1 : 0;
+      const int nonZero = static_cast<int>(step->operation.size()) - zeros;
+      QTextTable* table = cursor.insertTable(nonZero + (zeros > 0 ? 1 : 0), 2, format);
+      int row = 0;
+      for (const calc::Operand& o : step->operation) {
+        if (o.value == 0) continue;
+        table->cellAt(row, 0).firstCursorPosition().insertText(QString::fromUtf8(o.words));
+        table->cellAt(row, 1).firstCursorPosition().insertText(QString::fromUtf8(calc::figureText(o.value, o.figure)));
+        ++row;
+      }
+      if (zeros > 0) {
+        table->mergeCells(row, 0, 1, 2);
+        table->cellAt(row, 0).firstCursorPosition().insertText(zeroTermsLine(zeros));
+      }
+      cursor.movePosition(QTextCursor::End);
     }
   }
   ui_->lines->moveCursor(QTextCursor::Start);

@@ -21,6 +21,14 @@ class DetailsWindow;
 
 namespace vestara::ui::details {
 
+/// A step that sums many named terms (the total, the housing base): shown
+/// as a table of its terms.
+bool isLongSum(const vestara::calc::Step& step);
+/// "۱۹ جزء دیگر صفر است": how many terms of a sum are zero, in Persian digits.
+QString zeroTermsLine(int count);
+/// ASCII digits as Persian ones.
+QString persianDigits(QString text);
+
 class DetailsWindow : public QWidget {
   Q_OBJECT
 

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QHBoxLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -119,8 +120,12 @@ ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWi
   zoomLabel_ = new QLabel(bar);
   zoomLabel_->setContentsMargins(8, 0, 8, 0);
   bar->addWidget(zoomLabel_);
-  bar->addSeparator();
-  bar->addAction(QStringLiteral("بستن"), this, &QWidget::close)
+  // «بستن» in a bar of its own at the row's end, so a narrow window never
+  // hides it in the tools' overflow menu.
+  auto* closeBar = new QToolBar(this);
+  closeBar->setObjectName(QStringLiteral("closeTools"));
+  closeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  closeBar->addAction(QStringLiteral("بستن"), this, &QWidget::close)
       ->setObjectName(QStringLiteral("closeAction"));
 
   scroll_ = new QScrollArea(this);
@@ -139,7 +144,11 @@ ReportPreview::ReportPreview(const ReportPage& page, const DecreeFile& file, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(bar);
+  auto* tools = new QHBoxLayout;
+  tools->setSpacing(0);
+  tools->addWidget(bar, 1);
+  tools->addWidget(closeBar);
+  layout->addLayout(tools);
   layout->addWidget(outOfDateNote_);
   layout->addWidget(scroll_, 1);
 

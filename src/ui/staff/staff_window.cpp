@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "calc/pass.h"
+#include "calc/text_forms.h"
 #include "report/file_name.h"
 #include "report/report_fill.h"
 #include "report/report_pdf.h"
@@ -25,6 +26,7 @@
 #include "roster/year_roster.h"
 #include "store/backup.h"
 #include "store/jalali.h"
+#include "store/year_glance.h"
 #include "store/year_book.h"
 #include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
@@ -32,6 +34,7 @@
 #include "ui/staff/number_box.h"
 #include "ui/staff/staff_model.h"
 #include "ui/staff/unsaved_question.h"
+#include "ui/year_summary/year_summary_window.h"
 #include "ui_staff_window.h"
 
 namespace vestara::ui::staff {
@@ -154,10 +157,52 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
   ui_->yearRow->addWidget(backup);
   connect(backup, &QPushButton::clicked, this, &StaffWindow::backupClicked);
   ui_->fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The year at a glance: a line under the table and the window «خلاصه سال».
+  sumLabel_ = new QLabel(this);
+  sumLabel_->setObjectName(QStringLiteral("sumLabel"));
+  ui_->mainLayout->insertWidget(ui_->mainLayout->indexOf(ui_->table) + 1, sumLabel_);
+  const auto showSum = [this] { sumLabel_->setText(sumLine()); };
+  connect(model_, &QAbstractItemModel::modelReset, this, showSum);
+  connect(model_, &QAbstractItemModel::dataChanged, this, showSum);
+  auto* summaryButton = new QPushButton(QStringLiteral("خلاصه سال"), this);
+  summaryButton->setObjectName(QStringLiteral("summaryButton"));
+  summaryButton->setAutoDefault(false);
+  ui_->fileButtons->insertWidget(ui_->fileButtons->indexOf(ui_->pdfButton) + 1, summaryButton);
+  connect(summaryButton, &QPushButton::clicked, this, [this] {
+    if (const QString failure = openYearSummary(); !failure.isEmpty()) say(failure);
+  });
+  showSum();
   setEnabled(true);
 }
 
 StaffWindow::~StaffWindow() = default;
+
+QString StaffWindow::sumLine() const {
+  int computed = 0;
+  double sum = 0;
+  for (const StaffModel::Row& row : model_->allRows()) {
+    if (!row.ok) continue;
+    ++computed;
+    sum += row.total;
+  }
+  return QStringLiteral("%1 کارمند، %2 حکم محاسبه شده؛ جمع کل احکام: %3 ریال")
+      .arg(model_->totalRows())
+      .arg(computed)
+      .arg(QString::fromStdString(vestara::calc::amountText(sum)));
+}
+
+QString StaffWindow::openYearSummary() {
+  return guarded([&]() -> QString {
+    const auto glance = vestara::store::yearGlance(*records_, year_);
+    if (!glance) return reasonOf(glance);
+    if (!summary_) summary_ = std::make_unique<year_summary::YearSummaryWindow>();
+    summary_->showGlance(*glance, year_);
+    summary_->show();
+    summary_->raise();
+    summary_->activateWindow();
+    return {};
+  });
+}
 
 void StaffWindow::setPrompt(Prompt prompt) { promptHandler() = std::move(prompt); }
 

@@ -20,12 +20,16 @@
 #include "store/records.h"
 #include "ui/staff/calculator_link.h"
 
+class QLabel;
 class QLineEdit;
 namespace Ui {
 class StaffWindow;
 }
 namespace vestara::ui::report {
 class ReportWindow;
+}
+namespace vestara::ui::year_summary {
+class YearSummaryWindow;
 }
 
 namespace vestara::ui::staff {
@@ -98,6 +102,11 @@ class StaffWindow : public QWidget {
   QString printDecree(const std::string& number);
   report::ReportWindow* reportWindow() const { return report_.get(); }
   QString showHistoryEntry(const vestara::store::Decree& decree);
+  /// Opens «خلاصه سال» of the year shown.
+  QString openYearSummary();
+  year_summary::YearSummaryWindow* summaryWindow() const { return summary_.get(); }
+  /// The line under the table: how many employees and the sum of their totals.
+  QString sumLine() const;
 
   // The buttons.
   void newYearClicked();
@@ -143,6 +152,8 @@ class StaffWindow : public QWidget {
   std::unique_ptr<vestara::store::Records> records_;
   std::unique_ptr<report::ReportWindow> report_;  // the preview of "print"
   std::unique_ptr<ImportResults> importResults_;  // the last import's rows not imported
+  std::unique_ptr<year_summary::YearSummaryWindow> summary_;
+  QLabel* sumLabel_ = nullptr;
   int year_ = 0;
   // The inputs of the year's current decrees, in the table's full order,
   // read when the year is first computed again.

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 
 #include "../window_session.h"
@@ -104,6 +106,68 @@ class DetailsWindowTest : public QObject, private WindowSession {
     QVERIFY2(details->text().contains(line), qPrintable(line));
     QCOMPARE(target->toolTip(), hint);  // the result boxes keep their hints
     QVERIFY(messages_.isEmpty());
+  }
+
+  // A sum of many terms is a table of its non-zero terms with their
+  // amounts, the zero ones counted in one line in Persian digits; the
+  // amounts are the step's own, which sum to its value bit for bit.
+  void aLongSumIsATableOfItsTerms() {
+    using namespace vestara::calc;
+    Step total{"Koll", "Koll", "جمع کل حکم", Figure::Amount, 0, {}, Branch::None, Control::Edit1};
+    const std::vector<std::pair<const char*, double>> nonZero = {
+        {"Tarmim", 270000000}, {"Hogug", 100650000.5}, {"Fsh", 42750000}, {"Olad", 18000000}};
+    for (const TracedField& f : tracedFields()) {
+      if (total.operation.size() == 23) break;
+      double value = 0;
+      for (const auto& [name, v] : nonZero) value = f.name == name ? v : value;
+      total.operation.push_back({total.operation.empty() ? Op::First : Op::Add, value, f.words, Figure::Amount, {}});
+    }
+    for (const auto& [name, v] : nonZero) {
+      if (std::none_of(total.operation.begin(), total.operation.end(), [&](const Operand& o) { return o.value == v; })) {
+        total.operation.push_back({Op::Add, v, tracedField(name)->words, Figure::Amount, {}});
+      }
+    }
+    total.value = evaluate(total.operation);
+    double byHand = 0;
+    for (const auto& [name, v] : nonZero) byHand += v;
+    QCOMPARE(total.value, byHand);  // zeros change no sum of doubles
+    QVERIFY(vestara::ui::details::isLongSum(total));
+    Trace trace;
+    trace.add(total);
+    DetailsWindow details;
+    details.showDecree(trace);
+    auto* lines = details.findChild<QTextBrowser*>(QStringLiteral("lines"));
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : lines->document()->rootFrame()->childFrames()) {
+      if (auto* t = qobject_cast<QTextTable*>(frame)) table = t;
+    }
+    QVERIFY(table);
+    const int zeros = static_cast<int>(total.operation.size()) - 4;
+    QCOMPARE(table->rows(), 5);
+    int row = 0;
+    for (const Operand& o : total.operation) {
+      if (o.value == 0) continue;
+      QCOMPARE(table->cellAt(row, 0).firstCursorPosition().block().text(), u8(std::string(o.words)));
+      QCOMPARE(table->cellAt(row, 1).firstCursorPosition().block().text(), u8(figureText(o.value, o.figure)));
+      ++row;
+    }
+    QCOMPARE(table->cellAt(4, 0).firstCursorPosition().block().text(), vestara::ui::details::zeroTermsLine(zeros));
+    QCOMPARE(vestara::ui::details::zeroTermsLine(19), QStringLiteral("۱۹ جزء دیگر صفر است"));
+    QVERIFY(details.text().contains(u8("جمع کل حکم = " + figureText(total.value, Figure::Amount))));
+    QVERIFY(!details.text().contains(QStringLiteral("+ 0 +")));
+
+    // The main window's total and housing base: tables, no run of zeros.
+    MainWindow& w = open();
+    fillValid(w, kToppedUp);
+    w.Button1->click();
+    const QString text = w.detailsWindow()->text();
+    QVERIFY2(text.contains(QStringLiteral("جزء دیگر صفر است")), qPrintable(text));
+    for (const QString& line : text.split(u'\n')) {
+      if (line.startsWith(QStringLiteral("جمع کل حکم = ")) || line.startsWith(QStringLiteral("مبنای حق مسکن = "))) {
+        QVERIFY2(!line.contains(QStringLiteral("+ 0 +")), qPrintable(line));
+      }
+    }
+    QVERIFY(text.contains(QStringLiteral("حق مسکن = مبنای حق مسکن × درصد حق مسکن ÷ 100")));
   }
 
   // Every component is there, in the decree's groups, as copyable text.

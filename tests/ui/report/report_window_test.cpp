@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <cmath>
 #include <functional>
@@ -167,6 +168,25 @@ class ReportWindowTest : public QObject, private WindowSession {
     QCOMPARE(messages_[0].text, QStringLiteral("'' is not a valid floating point value"));
     QVERIFY(previews().isEmpty());
     QCOMPARE(pageText("QRLabel17"), QStringLiteral("رضا کریمی"));
+  }
+
+  // «بستن» is on screen at the preview's default width, not in the tools'
+  // overflow menu.
+  void closeIsShownAtTheDefaultWidth() {
+    MainWindow& w = open();
+    fillValid(w, kFamilyCase);
+    calculate(w, QStringLiteral("مریم احمدی"));
+    w.Button2->click();
+    ReportPreview* preview = previews().first();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    auto* close = preview->findChild<QAction*>(QStringLiteral("closeAction"));
+    QVERIFY(close);
+    QWidget* closeButton = nullptr;
+    for (QToolBar* bar : preview->findChildren<QToolBar*>()) {
+      if (QWidget* b = bar->widgetForAction(close)) closeButton = b;
+    }
+    QVERIFY(closeButton && closeButton->isVisible());
+    QVERIFY(preview->rect().contains(QRect(closeButton->mapTo(preview, QPoint(0, 0)), closeButton->size())));
   }
 
   // The preview opens as an ordinary window showing the whole page; the

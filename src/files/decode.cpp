@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
 #include <sys/stat.h>
 
 #include "files/text.h"
@@ -37,12 +38,48 @@ bool validPiece(std::string_view s, std::string& tail, bool last) {
   return false;
 }
 
+// Opening a converter looks its tables up and sets them up, which costs
+// more than decoding a short roster. A thread keeps the converters its
+// decoders are done with, by name, and gives each to one decoder at a time,
+// reset to its initial state.
+class Converters {
+ public:
+  ~Converters() {
+    for (auto& [name, cd] : idle_) iconv_close(cd);
+  }
+  iconv_t take(const std::string& name) {
+    if (const auto it = idle_.find(name); it != idle_.end()) {
+      const iconv_t cd = it->second;
+      idle_.erase(it);
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      return cd;
+    }
+    return iconv_open("UTF-8", name.c_str());
+  }
+  void giveBack(const std::string& name, iconv_t cd) {
+    if (idle_.size() >= kKept) {
+      iconv_close(cd);
+      return;
+    }
+    idle_.emplace(name, cd);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  std::multimap<std::string, iconv_t> idle_;
+};
+
+Converters& converters() {
+  thread_local Converters c;
+  return c;
+}
+
 }  // namespace
 
 TextDecoder::TextDecoder(std::FILE* in, std::string encoding) : in_(in), encoding_(std::move(encoding)) {}
 
 TextDecoder::~TextDecoder() {
-  if (iconv_ != nullptr) iconv_close(handle(iconv_));
+  if (iconv_ != nullptr) converters().giveBack(encoding_, handle(iconv_));
 }
 
 bool TextDecoder::readRaw() {
@@ -86,7 +123,7 @@ bool TextDecoder::start() {
   started_ = true;
   if (!encoding_.empty()) {
     if (isUtf8Name(encoding_)) return true;
-    const iconv_t cd = iconv_open("UTF-8", encoding_.c_str());
+    const iconv_t cd = converters().take(encoding_);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
       error_ = "unknown encoding \"" + encoding_ + "\"";
       return false;
@@ -124,7 +161,7 @@ bool TextDecoder::start() {
   }
   encoding_ = name;
   if (name == "UTF-8") return true;
-  const iconv_t cd = iconv_open("UTF-8", name.c_str());
+  const iconv_t cd = converters().take(name);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     error_ = "this system cannot read " + name;
     return false;

@@ -51,7 +51,6 @@ std::string factsColumns(std::string_view prefix) {
   }
   return cols;
 }
-constexpr int kFactColumns = 8 + 7;
 
 // Every column `readDecree` reads, from `table` (the decrees or the current
 // ones) as `d` and its facts as `f`.

@@ -6,6 +6,7 @@
 #include <iconv.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,42 @@ std::FILE* unnamedTemporaryFile(int& error) {
     ::close(fd);
   }
   return f;
+}
+
+// Opening a converter looks its tables up and sets them up, which costs
+// more than decoding a short roster. A thread keeps the converters its
+// decoders are done with, by name, and gives each to one decoder at a time,
+// reset to its initial state.
+class Converters {
+ public:
+  ~Converters() {
+    for (auto& [name, cd] : idle_) iconv_close(cd);
+  }
+  iconv_t take(const std::string& name) {
+    if (const auto it = idle_.find(name); it != idle_.end()) {
+      const iconv_t cd = it->second;
+      idle_.erase(it);
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      return cd;
+    }
+    return iconv_open("UTF-8", name.c_str());
+  }
+  void giveBack(const std::string& name, iconv_t cd) {
+    if (idle_.size() >= kKept) {
+      iconv_close(cd);
+      return;
+    }
+    idle_.emplace(name, cd);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  std::multimap<std::string, iconv_t> idle_;
+};
+
+Converters& converters() {
+  thread_local Converters c;
+  return c;
 }
 
 }  // namespace
@@ -137,7 +174,7 @@ struct TextDecoder::Census {
 TextDecoder::TextDecoder(std::FILE* in, std::string encoding) : in_(in), encoding_(std::move(encoding)) {}
 
 TextDecoder::~TextDecoder() {
-  if (iconv_ != nullptr) iconv_close(handle(iconv_));
+  if (iconv_ != nullptr) converters().giveBack(encoding_, handle(iconv_));
   if (spool_ != nullptr) std::fclose(spool_);
 }
 
@@ -220,7 +257,7 @@ bool TextDecoder::start() {
   started_ = true;
   if (!encoding_.empty()) {
     if (isUtf8Name(encoding_)) return true;
-    const iconv_t cd = iconv_open("UTF-8", encoding_.c_str());
+    const iconv_t cd = converters().take(encoding_);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
       error_ = "unknown encoding \"" + encoding_ + "\"";
       return false;
@@ -266,7 +303,7 @@ bool TextDecoder::start() {
   }
   encoding_ = name;
   if (name == "UTF-8") return true;
-  const iconv_t cd = iconv_open("UTF-8", name.c_str());
+  const iconv_t cd = converters().take(name);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     error_ = "this system cannot read " + name;
     return false;

@@ -173,10 +173,6 @@ Status readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& 
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return fail("out of memory");
   const std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, [](csv_parser* p) { csv_free(p); });
   csv_set_space_func(&parser, noSpace);
-  // libcsv grows a cell's buffer by this much at a time (128 bytes unless
-  // told): a cell near the limit then takes a few reallocations, not
-  // thousands.
-  csv_set_blk_size(&parser, 256 * 1024);
 
   ParseState st;
   st.onRecord = &onRecord;
@@ -231,6 +227,12 @@ Status readCsv(std::FILE* in, const RecordHandler& onRecord, const ReadOptions& 
     }
     for (std::size_t at = 0; at < text.size(); at += kChunk) {
       const std::size_t n = std::min(kChunk, text.size() - at);
+      // libcsv grows a cell's buffer by the block size at a time (128 bytes
+      // unless told). The block follows the buffer, doubling it, from the
+      // size of the text at hand up to 256 KiB: a short roster allocates
+      // little, and a cell near the limit takes a few reallocations, not
+      // thousands.
+      csv_set_blk_size(&parser, std::clamp<std::size_t>(std::max(parser.entry_size, n), 128, 256 * 1024));
       if (csv_parse(&parser, text.data() + at, n, onField, onRecordEnd, &st) != n) {
         return fail("record " + std::to_string(st.line) + ": " + csv_strerror(csv_error(&parser)));
       }

@@ -75,7 +75,7 @@ class StoreError : public std::runtime_error {
 class Records {
  public:
   /// The schema this program writes.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
   /// `PRAGMA application_id` of a Vestara records file ("VSTR").
   static constexpr std::int32_t kApplicationId = 0x56535452;
 

@@ -23,8 +23,10 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = VESTARA_STORE_FIXTURES;
 
 // Every year, employee and decree, written as fixtures/dump.cpp wrote
-// records.expected with the program that made the fixtures.
-std::string dump(Records& r) {
+// records.expected with the program that made the fixtures; with `facts`, as
+// fixtures/dump_v3.cpp wrote records-v3.expected (employees 1001 to 1004,
+// each decree's facts, who left service).
+std::string dump(Records& r, bool facts = false) {
   std::string out;
   const auto exact = [](double v) {
     char buf[64];
@@ -37,7 +39,9 @@ std::string dump(Records& r) {
     for (const auto& l : *base) out += " " + l;
     out += "\n";
   }
-  for (const char* n : {"1001", "1002", "1003"}) {
+  const std::vector<std::string> numbers =
+      facts ? std::vector<std::string>{"1001", "1002", "1003", "1004"} : std::vector<std::string>{"1001", "1002", "1003"};
+  for (const std::string& n : numbers) {
     const auto e = r.employee(n);
     if (!e) {
       out += std::string("no employee ") + n + "\n";
@@ -55,6 +59,16 @@ std::string dump(Records& r) {
       for (std::size_t i = 0; i < d.components.size(); ++i) {
         out += "  " + std::string(calc::kComponents[i].name) + "=" + exact(d.components[i]) + "\n";
       }
+      if (!facts) continue;
+      out += "  number=" + std::to_string(d.number) + " type=" + d.type + " issued=" + d.issueDate +
+             " effective=" + d.effectiveDate + " reason=" + d.reason + " user=" + d.userName + " name=" + d.name +
+             " source=" + std::to_string(d.source.value_or(0)) + " base=";
+      for (const auto& l : d.base) out += l + ";";
+      out += "\n";
+    }
+    if (!facts) continue;
+    for (int y : r.years()) {
+      if (auto left = r.leftService(n, y)) out += "  left " + std::to_string(y) + " " + *left + "\n";
     }
   }
   return out;
@@ -120,6 +134,42 @@ TEST_F(OldFiles, EveryDecreeOfAnOlderSchemaReadsAsItWasWritten) {
     ASSERT_TRUE(again) << again.reason();
     EXPECT_EQ(lines(dump(**again)), expected);
   }
+}
+
+// A schema-3 file (numbers, types, dates, reasons, sources, leaving service)
+// reads the same after the later migrations, keeps refusing an unknown
+// decree type and any change or deletion of a decree's facts.
+TEST_F(OldFiles, ASchema3FileKeepsEveryFactOfEveryDecree) {
+  const auto expected = lines(tests::readFile(kFixtures / "records-v3.expected"));
+  ASSERT_GT(expected.size(), 100u);
+  const fs::path copy = dir / "records-v3.db";
+  fs::copy_file(kFixtures / "records-v3.db", copy);
+  for (int round = 0; round < 2; ++round) {  // migrated, then opened again as it is
+    SCOPED_TRACE(round);
+    auto opened = Records::open(copy);
+    ASSERT_TRUE(opened) << opened.reason();
+    const auto got = lines(dump(**opened, true));
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
+    EXPECT_TRUE((*opened)->currentDecree("1002", 1404));
+  }
+  sql::Connection db(copy, sql::Connection::Mode::ReadWrite);
+  EXPECT_EQ(db.queryInt("PRAGMA user_version"), Records::kSchemaVersion);
+  const std::string facts = "(decree, year, number, type, issue_date, effective_date, Edit11, Edit19, Edit14, Edit15, "
+                            "Edit17, EAele, EOlad) VALUES (1000, 1403, 99, '%s', '', '', '', '', '', '', '', '', '')";
+  for (const char* type : {"bogus", "Annual", ""}) {
+    char sql[512];
+    std::snprintf(sql, sizeof sql, ("INSERT INTO decree_facts" + facts).c_str(), type);
+    EXPECT_THROW(db.exec(sql), sql::Error) << type;
+  }
+  for (const char* change : {"UPDATE decree_facts SET reason = 'x' WHERE decree = 1",
+                             "DELETE FROM decree_facts WHERE decree = 1", "DELETE FROM decrees WHERE id = 12"}) {
+    EXPECT_THROW(db.exec(change), sql::Error) << change;
+  }
+  EXPECT_EQ(db.queryInt("SELECT count(*) FROM decree_facts"), 12);
+  char sql[512];  // the refusals above were the type's: a known one goes in
+  std::snprintf(sql, sizeof sql, ("INSERT INTO decree_facts" + facts).c_str(), "next-year-again");
+  EXPECT_NO_THROW(db.exec(sql));
 }
 
 // The decree table of the schema written today holds one column per input of

@@ -31,7 +31,11 @@ Label stampLabel(const char16_t* name, double top, Anchor anchor, double x, cons
 }  // namespace
 
 QString DecreeStamp::yearText() const { return QStringLiteral("سال: %1").arg(year); }
-QString DecreeStamp::numberText() const { return QStringLiteral("شماره پرسنلی: ") + personnelNumber; }
+// A personnel number such as "12-3" reads left to right inside the
+// right-to-left line: isolated, so that it is never shown as "3-12".
+QString DecreeStamp::numberText() const {
+  return QStringLiteral("شماره پرسنلی: \u2066") + personnelNumber + QStringLiteral("\u2069");
+}
 QString DecreeStamp::decreeNumberText() const { return QStringLiteral("شماره حکم: %1").arg(decreeNumber); }
 QString DecreeStamp::effectiveDateText() const { return QStringLiteral("تاریخ اجرا: ") + effectiveDate; }
 

@@ -25,7 +25,7 @@ struct DecreeStamp {
   /// The four texts in their printed order: the year, the personnel number
   /// (both right), the decree number, the effective date (both left).
   QString yearText() const;            // "سال: 1404"
-  QString numberText() const;          // "شماره پرسنلی: 1001"
+  QString numberText() const;          // "شماره پرسنلی: 1001", the number isolated left to right
   QString decreeNumberText() const;    // "شماره حکم: 12"
   QString effectiveDateText() const;   // "تاریخ اجرا: 1404/01/01"
 };

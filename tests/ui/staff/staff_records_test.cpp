@@ -437,7 +437,7 @@ class StaffRecordsTest : public QObject, private WindowSession {
       return l ? l->text : QString();
     };
     QCOMPARE(textOf(u"DecreeStampYear"), QStringLiteral("سال: 1403"));
-    QCOMPARE(textOf(u"DecreeStampNumber"), QStringLiteral("شماره پرسنلی: 101"));
+    QCOMPARE(textOf(u"DecreeStampNumber"), QStringLiteral("شماره پرسنلی: \u2066101\u2069"));
     QCOMPARE(textOf(u"DecreeStampDecreeNo"), QStringLiteral("شماره حکم: 2"));
     QCOMPARE(textOf(u"DecreeStampEffective"), QStringLiteral("تاریخ اجرا: 1403/04/01"));
     s.reportWindow()->preview()->close();

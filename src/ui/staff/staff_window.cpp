@@ -364,12 +364,19 @@ void StaffWindow::recomputeYear(const vestara::calc::BaseDataLines& base) {
   if (!records_ || year_ == 0) return;
   auto& rows = model_->allRows();
   if (!yearInputsRead_) {
-    auto inputs = YearBook(*records_).currentInputs(year_);
-    if (!inputs) {
-      say(reasonOf(inputs));
+    // The inputs of the listed rows, both in personnel-number order; one
+    // who left service is not listed unless the filter shows them.
+    std::vector<vestara::store::InputTexts> inputs;
+    inputs.reserve(rows.size());
+    try {
+      records_->forEachCurrentInputs(year_, [&](const std::string& number, vestara::store::InputTexts& in) {
+        if (inputs.size() < rows.size() && rows[inputs.size()].number == number) inputs.push_back(std::move(in));
+      });
+    } catch (const vestara::store::StoreError& e) {
+      say(QString::fromUtf8(e.what()));
       return;
     }
-    yearInputs_ = std::move(*inputs);
+    yearInputs_ = std::move(inputs);
     yearInputsRead_ = true;
   }
   if (yearInputs_.size() != rows.size()) return;  // changed under us: the next load reads both again

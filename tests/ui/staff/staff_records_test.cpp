@@ -283,6 +283,14 @@ class StaffRecordsTest : public QObject, private WindowSession {
     QCOMPARE(s.records()->history("101").size(), 2u);
     QCOMPARE(s.records()->leftService("101", 1403), std::optional<std::string>("1403/05/10"));
 
+    // Typing base data still previews the year of those listed.
+    auto* coefficient = s.findChild<QLineEdit*>("Edit11");
+    const QString before = cell(s, rowOf(s, "205"), StaffModel::Total);
+    coefficient->setText(QStringLiteral("95000"));
+    emit coefficient->textEdited(coefficient->text());
+    QVERIFY(cell(s, rowOf(s, "205"), StaffModel::Total) != before);
+    s.showYear(1403);
+
     s.findChild<QCheckBox*>("showLeftCheck")->setChecked(true);
     QCOMPARE(s.model()->totalRows(), 2);
     QCOMPARE(cell(s, rowOf(s, "101"), StaffModel::Status), QStringLiteral("خروج از خدمت: 1403/05/10"));
@@ -419,6 +427,19 @@ class StaffRecordsTest : public QObject, private WindowSession {
     QCOMPARE(carried.component("San"), 21054000.0);
     QCOMPARE(cell(s, rowOf(s, "101"), StaffModel::Status), QStringLiteral("درست"));
     QVERIFY(!s.findChild<QPushButton*>("carryButton")->isEnabled());
+
+    // The window's export of the decrees is the headless one.
+    const QString csv = dir_->filePath("decrees-1404.csv");
+    QCOMPARE(s.exportDecrees(csv.toStdString()), QString());
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);  // the header, two decrees, the totals
+    QVERIFY2(lines[0].contains(QStringLiteral("PersonnelNo,Edit1,Year,DecreeNo,Type,IssueDate,EffectiveDate,Status")),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(QStringLiteral(",carried,")) && lines[1].contains(QStringLiteral(",ok,")), qPrintable(lines[1]));
+    QVERIFY2(lines[2].contains(QStringLiteral(",review,")), qPrintable(lines[2]));
+    QVERIFY(lines[3].contains(QStringLiteral("جمع")));
   }
 
   // The printed stored decree names its year, personnel number, decree

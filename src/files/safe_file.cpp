@@ -101,6 +101,10 @@ Status SafeFileWriter::open(const fs::path& path) {
   struct stat st {};
   fs::path target = path;
   bool exists = false;
+  if (!options_.followLinks) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) return fail(systemReason(ELOOP));
+  }
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return fail(systemReason(EISDIR));
     if (!S_ISREG(st.st_mode)) {
@@ -185,6 +189,11 @@ Status SafeFileWriter::open(const fs::path& path) {
         discard();
         return fail(systemReason(error));
       }
+    }
+    if (options_.ownerOnly && ::fchmod(fd, 0600) != 0) {
+      const int error = errno;
+      discard();
+      return fail(systemReason(error));
     }
     return Status::success();
   }

@@ -44,6 +44,11 @@ struct SafeFileOptions {
   /// The random part of a temporary file's name; null: random bytes.
   /// Replaceable so a test can plant something at the name first.
   std::string (*tempSuffix)() = nullptr;
+  /// The new file readable and writable by its owner only (0600), whatever
+  /// the umask or the replaced file's bits: for files of employees' data.
+  bool ownerOnly = false;
+  /// false: a link at the target's name is refused rather than followed.
+  bool followLinks = true;
 };
 
 /// Makes the folder `path` and those above it that are missing, each made

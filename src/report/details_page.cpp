@@ -209,6 +209,17 @@ void paintDetailsPage(QPainter& painter, const DetailsPage& details, int index) 
   const double left = kMargin, right = kMargin + kBandWidth;
   drawText(painter, QStringLiteral("ریز محاسبات"), scaled(QRectF(left, kMargin + 6.5, kBandWidth, 6)), 12,
            false, kBlack, Qt::AlignHCenter);
+  if (details.stamp) {
+    // The stored decree's stamp in the corners, as on the decree page.
+    const QRectF first(left + 1.5, kMargin + 1.8, kBandWidth - 3, 4.5);
+    const QRectF second(left + 1.5, kMargin + 7.6, kBandWidth - 3, 4.5);
+    const Qt::Alignment onRight = Qt::AlignRight | Qt::AlignAbsolute;
+    const Qt::Alignment onLeft = Qt::AlignLeft | Qt::AlignAbsolute;
+    drawText(painter, details.stamp->yearText(), scaled(first), 8, false, kDarkTeal, onRight);
+    drawText(painter, details.stamp->numberText(), scaled(second), 8, false, kDarkTeal, onRight);
+    drawText(painter, details.stamp->decreeNumberText(), scaled(first), 8, false, kDarkTeal, onLeft);
+    drawText(painter, details.stamp->effectiveDateText(), scaled(second), 8, false, kDarkTeal, onLeft);
+  }
   painter.setPen(thin);
   painter.setBrush(colour(kCream));
   painter.drawRect(scaled(QRectF(left, kMargin + 14.6, 189.7, 9.8)));

@@ -13,11 +13,13 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/controls.h"
 #include "calc/trace.h"
+#include "report/decree_stamp.h"
 
 class QPainter;
 class QPaintDevice;
@@ -40,6 +42,9 @@ struct DetailsPage {
   };
   std::vector<Part> parts;
   QString fingerprint;  // hexadecimal SHA-256
+  // A stored decree's year, personnel number, decree number and effective
+  // date, in each page's header corners; nothing for a calculator's decree.
+  std::optional<DecreeStamp> stamp;
 };
 
 /// The pages' content from a pass's trace, the base-data texts it used, the

@@ -187,6 +187,31 @@ TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplacedOrCreated) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 2) << "no file but the two saved";
 }
 
+// A file of employees' data: 0600 whatever the umask or the bits of the
+// file it replaces, and a link at its name refused, its target untouched.
+TEST_F(SafeFile, AnOwnerOnlyFileIsPrivateAndFollowsNoLink) {
+  SafeFileOptions options;
+  options.ownerOnly = true;
+  options.followLinks = false;
+  const fs::path file = dir / "decree.pdf";
+  const mode_t mask = ::umask(0);
+  EXPECT_EQ(writeFileSafely(file, "new", options).reason(), "");
+  EXPECT_EQ(modeOf(file) & 07777, 0600u);
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  EXPECT_EQ(writeFileSafely(file, "again", options).reason(), "");
+  EXPECT_EQ(modeOf(file) & 07777, 0600u) << "a replaced file is made private too";
+  ::umask(mask);
+
+  write(dir / "elsewhere", "keep");
+  fs::create_symlink("elsewhere", dir / "link.pdf");
+  EXPECT_EQ(writeFileSafely(dir / "link.pdf", "x", options).reason(), std::string(std::strerror(ELOOP)));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.pdf"));
+  EXPECT_EQ(read(dir / "elsewhere"), "keep");
+  fs::create_symlink("missing", dir / "dangling.pdf");
+  EXPECT_FALSE(writeFileSafely(dir / "dangling.pdf", "x", options).ok());
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
 // Someone who can write the folder may plant a link at the next temporary
 // name, pointing at a file of the user's: the save takes another name.
 TEST_F(SafeFile, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {

@@ -12,7 +12,9 @@
 
 #include "calc/components.h"
 #include "calc/fingerprint.h"
+#include "report/decree_stamp.h"
 #include "report/details_page.h"
+#include "report/page_painter.h"
 #include "report/report_pdf.h"
 #include "sample_case.h"
 #include "../test_files.h"
@@ -153,6 +155,66 @@ TEST_F(DetailsPdf, EveryWordComesBackFromTheText) {
     if (!back.contains(w)) lost << w;
   }
   EXPECT_TRUE(lost.isEmpty()) << lost.join(u' ').toStdString();
+}
+
+// A stored decree's stamp: the year, the personnel number, the decree
+// number and the effective date stand in the decree page's header corners,
+// clear of every designed label, which stay where they were; each details
+// page repeats them; a later stamp replaces it and no stamp removes it.
+TEST_F(DetailsPdf, AStoredDecreesStampStandsInTheFreeSpaceOfEveryPage) {
+  const DecreeStamp stamp{1404, QStringLiteral("12345-678"), 1234, QStringLiteral("1404/12/29")};
+  for (bool mokhases : {false, true}) {
+    const ReportPage plain = sample::page(sample::run(mokhases));
+    ReportPage page = plain;
+    stampPage(page, DecreeStamp{1403, QStringLiteral("1"), 1, QStringLiteral("1403/01/01")});
+    stampPage(page, stamp);
+    ASSERT_EQ(page.labels().size(), plain.labels().size() + 4);
+    for (int dpi : {300, 1200}) {
+      QImage device(10, 10, QImage::Format_ARGB32_Premultiplied);
+      device.setDotsPerMeterX(qRound(dpi / 0.0254));
+      device.setDotsPerMeterY(qRound(dpi / 0.0254));
+      const auto before = placeLabels(plain, &device);
+      const auto after = placeLabels(page, &device);
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].box, before[i].box) << after[i].label->name.toStdString();
+      }
+      for (std::size_t i = before.size(); i < after.size(); ++i) {
+        const QRectF box = after[i].box;
+        const std::string name = after[i].label->name.toStdString();
+        EXPECT_GE(box.left(), kMargin) << name;
+        EXPECT_LE(box.right(), kMargin + kBandWidth) << name;
+        EXPECT_LE(box.bottom(), kMargin + 14.6) << name << ": above the name's cream strip";
+        for (const PlacedLabel& other : before) {
+          EXPECT_FALSE(box.intersects(other.box)) << name << " over " << other.label->name.toStdString();
+        }
+      }
+    }
+  }
+
+  ReportPage page = sample::page(decree);
+  stampPage(page, stamp);
+  DetailsPage stamped = details;
+  stamped.stamp = stamp;
+  const QString path = dir.filePath(QStringLiteral("stamped.pdf"));
+  ASSERT_EQ(writePdf(page, path, {}, &stamped), QString());
+  const int pages = pageCount(path);
+  ASSERT_GE(pages, 2);
+  for (int p = 1; p <= pages; ++p) {
+    const QString text = pdfText(path, p, p);
+    // The words and the values; the personnel number whole, in its order
+    // (isolated left to right, never "678-12345").
+    for (const char* part : {"سال", "1404", "شماره پرسنلی", "12345-678", "شماره حکم", "1234", "تاریخ اجرا",
+                             "1404/12/29"}) {
+      EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << "page " << p << " lacks " << part;
+    }
+  }
+
+  // No stamp: the page as the calculator prints it.
+  stampPage(page, std::nullopt);
+  EXPECT_EQ(page.labels().size(), sample::page(decree).labels().size());
+  const QString unstamped = dir.filePath(QStringLiteral("plain.pdf"));
+  ASSERT_EQ(writePdf(page, unstamped, {}, &details), QString());
+  EXPECT_FALSE(pdfText(unstamped, 1, pageCount(unstamped)).contains(QStringLiteral("شماره حکم")));
 }
 
 // Every line of a long explanation lands on some page, whole; the

@@ -424,6 +424,8 @@ void MainWindow::openReport() {
   // The worked lines go with the report as pages the preview can add.
   report_->setDetails(vestara::report::detailsPage(shown.trace, shown.baseData, shown.decree.fingerprint,
                                                   Edit1->text().trimmed(), QDate::currentDate()));
+  // A decree read from the records file names its year, numbers and date.
+  report_->setStamp(vestara::report::stampOf(shown.decree));
   const vestara::report::FillOutcome outcome =
       report_->openReport(*controls_, vestara::report::ReportAmounts::from(shown.state), shown.decree.fingerprint);
   using Status = vestara::report::FillOutcome::Status;

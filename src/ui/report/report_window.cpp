@@ -20,6 +20,8 @@ void ReportWindow::setDetails(std::optional<vestara::report::DetailsPage> detail
   details_ = std::move(details);
 }
 
+void ReportWindow::setStamp(std::optional<vestara::report::DecreeStamp> stamp) { stamp_ = std::move(stamp); }
+
 void ReportWindow::markOutOfDate() {
   if (preview_) preview_->setOutOfDate();
 }
@@ -29,6 +31,8 @@ vestara::report::FillOutcome ReportWindow::openReport(const vestara::calc::Contr
                                                 const std::string& fingerprint) {
   const vestara::report::FillOutcome outcome = vestara::report::fillPage(page_, controls, amounts);
   if (!outcome.ok()) return outcome;
+  vestara::report::stampPage(page_, stamp_);
+  if (details_) details_->stamp = stamp_;
   // The saved PDF can be matched with the decree's record.
   const vestara::report::DecreeFile file{
       fingerprint.empty() ? vestara::calc::decreeFingerprint(controls) : fingerprint, {}};

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "report/decree_stamp.h"
 #include "report/report_fill.h"
 #include "report/report_page.h"
 #include "ui/report/report_preview.h"
@@ -37,6 +38,11 @@ class ReportWindow : public QWidget {
   /// ReportPreview::setDetails); nothing: none.
   void setDetails(std::optional<vestara::report::DetailsPage> details);
 
+  /// The stored decree's year, numbers and effective date that the next
+  /// report and its pages «ریز محاسبات» show; nothing: a calculator's
+  /// decree, printed without them.
+  void setStamp(std::optional<vestara::report::DecreeStamp> stamp);
+
   /// The main window's shown calculation changed or its total was cleared:
   /// an open preview no longer shows it and says so.
   void markOutOfDate();
@@ -48,6 +54,7 @@ class ReportWindow : public QWidget {
  private:
   vestara::report::ReportPage page_;
   std::optional<vestara::report::DetailsPage> details_;
+  std::optional<vestara::report::DecreeStamp> stamp_;
   QPointer<ReportPreview> preview_;
 };
 

@@ -16,7 +16,7 @@ StaffModel::StaffModel(QObject* parent) : QAbstractTableModel(parent) {}
 void StaffModel::load(vestara::store::Records& records, int year) {
   std::vector<Row> rows;
   records.forEachSummary(year, [&](vestara::store::YearSummary& e) {
-    if (e.leftOn) return;  // left service this year: off the active list, every decree kept
+    if (e.leftOn && !showLeft_) return;  // left service this year: off the active list, every decree kept
     Row r;
     r.number = std::move(e.number);
     r.name = std::move(e.name);
@@ -29,12 +29,21 @@ void StaffModel::load(vestara::store::Records& records, int year) {
     r.previousTotal = e.previousTotal;
     // A line end between them: no match runs from the number into the name.
     r.searchKey = searchFolded(r.number) + '\n' + searchFolded(r.name);
+    r.stale = e.stale;
+    r.review = e.review;
+    r.leftOn = std::move(e.leftOn);
     rows.push_back(std::move(r));
   });
   beginResetModel();
   rows_ = std::move(rows);
   refilter();
   endResetModel();
+}
+
+int StaffModel::staleRows() const {
+  int stale = 0;
+  for (const Row& r : rows_) stale += r.stale ? 1 : 0;
+  return stale;
 }
 
 void StaffModel::clear() {
@@ -109,7 +118,13 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
       case Group: return r->group > 0 ? QVariant(r->group) : QVariant();
       case Mode: return QString::fromUtf8(vestara::calc::allowanceMode(r->makhsus).resultCaption).remove(u':');
       case Total: return QString::fromUtf8(r->totalText);
-      case Status: return r->ok ? QStringLiteral("درست") : persianReason(r->failure);
+      case Status: {
+        if (!r->ok) return persianReason(r->failure);
+        if (r->leftOn) return QStringLiteral("خروج از خدمت: ") + QString::fromUtf8(*r->leftOn);
+        if (r->stale) return QStringLiteral("حکم سال قبل اصلاح شده");
+        if (r->review) return QStringLiteral("نیاز به بررسی: افزایش سنواتی مضاعف");
+        return QStringLiteral("درست");
+      }
       case Change: {
         const auto change = changePercent(*r);
         if (!change) return {};
@@ -120,6 +135,9 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
     }
   }
   if (role == Qt::ForegroundRole && index.column() == Status && !r->ok) return QBrush(QColor(255, 140, 140));
+  if (role == Qt::BackgroundRole && index.column() == Status && r->ok && (r->stale || r->review)) {
+    return QBrush(QColor(255, 236, 179));
+  }
   if (role == Qt::ForegroundRole && index.column() == Change && marked(*r)) return QBrush(QColor(40, 20, 0));
   if (role == Qt::BackgroundRole && index.column() == Change && marked(*r)) {
     return QBrush(*changePercent(*r) > 0 ? QColor(255, 236, 179) : QColor(255, 205, 210));

@@ -34,6 +34,9 @@ class StaffModel : public QAbstractTableModel {
     std::optional<double> previousTotal;
     // The number and the name folded as the search folds what is typed.
     std::string searchKey;
+    bool stale = false;                 // made from a previous year's decree corrected since
+    bool review = false;                // a doubled seniority carried: the clerk checks it
+    std::optional<std::string> leftOn;  // left service this year on this Jalali day
   };
 
   /// Text as the search compares it: `files::foldPersian` (the personnel
@@ -46,8 +49,13 @@ class StaffModel : public QAbstractTableModel {
 
   explicit StaffModel(QObject* parent = nullptr);
 
-  /// Reads the year's current decrees.
+  /// Reads the year's current decrees: those of employees in service, and
+  /// those who left service too when `showLeft`.
   void load(vestara::store::Records& records, int year);
+  void setShowLeft(bool show) { showLeft_ = show; }
+  bool showsLeft() const { return showLeft_; }
+  /// How many loaded rows are stale.
+  int staleRows() const;
   void clear();
   /// Shows only the rows whose name or personnel number holds `text`, both
   /// folded by `searchFolded`.
@@ -83,6 +91,7 @@ class StaffModel : public QAbstractTableModel {
   int fetched_ = 0;           // rows of visible_ handed to the view
   QString filter_;
   double threshold_ = 10;
+  bool showLeft_ = false;
 };
 
 }  // namespace vestara::ui::staff

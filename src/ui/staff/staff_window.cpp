@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -19,6 +21,9 @@
 
 #include "calc/pass.h"
 #include "calc/text_forms.h"
+#include "files/safe_file.h"
+#include "files/text.h"
+#include "report/details_page.h"
 #include "report/file_name.h"
 #include "report/report_fill.h"
 #include "report/report_pdf.h"
@@ -32,6 +37,11 @@
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/import_results.h"
 #include "ui/staff/number_box.h"
+#include "ui/staff/decree_pdfs.h"
+#include "ui/staff/decree_text.h"
+#include "ui/staff/dialog_runner.h"
+#include "ui/staff/history_dialog.h"
+#include "ui/staff/service_dialogs.h"
 #include "ui/staff/staff_model.h"
 #include "ui/staff/unsaved_question.h"
 #include "ui/year_summary/year_summary_window.h"
@@ -59,15 +69,6 @@ StaffWindow::Prompt& promptHandler() {
 int thisJalaliYear() {
   const QDate today = QDate::currentDate();
   return today.year() - (today.month() > 3 || (today.month() == 3 && today.day() >= 21) ? 621 : 622);
-}
-
-// A file name made of the personnel number and the name, safe in any folder.
-QString pdfName(const std::string& number, const std::string& name) {
-  QString safeNumber;
-  for (QChar ch : QString::fromUtf8(number)) safeNumber += ch.isLetterOrNumber() ? ch : QChar(u'_');
-  // The batch's name for "row 0" with that name, its row part replaced.
-  const QString byRow = vestara::report::pdfFileName(0, name);
-  return safeNumber + byRow.mid(byRow.indexOf(u'-'));
 }
 
 }  // namespace
@@ -133,6 +134,10 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
   connect(ui_->editButton, &QPushButton::clicked, this, &StaffWindow::editClicked);
   connect(ui_->deleteButton, &QPushButton::clicked, this, &StaffWindow::deleteClicked);
   connect(ui_->historyButton, &QPushButton::clicked, this, &StaffWindow::historyClicked);
+  connect(ui_->returnButton, &QPushButton::clicked, this, &StaffWindow::returnClicked);
+  connect(ui_->carryButton, &QPushButton::clicked, this, &StaffWindow::carryClicked);
+  connect(ui_->exportDecreesButton, &QPushButton::clicked, this, &StaffWindow::exportDecreesClicked);
+  connect(ui_->showLeftCheck, &QCheckBox::toggled, this, &StaffWindow::setShowLeft);
   connect(ui_->openButton, &QPushButton::clicked, this, [this] {
     if (auto number = selectedNumber()) {
       if (const QString failure = openInCalculator(*number); !failure.isEmpty()) say(failure);
@@ -258,6 +263,22 @@ bool StaffWindow::openRecords(const fs::path& path) {
   reloadYears();
   const auto years = records_->years();
   if (!years.empty()) showYear(years.back());
+  // A file from before numbers were folded may hold one person twice.
+  if (const auto alike = records_->numbersFoldingAlike(); !alike.empty()) {
+    QStringList groups;
+    for (const auto& group : alike) {
+      QStringList numbers;
+      for (const std::string& number : group) {
+        const auto employee = records_->employee(number);
+        numbers << QStringLiteral("«%1» (%2)").arg(QString::fromUtf8(number),
+                                                 employee ? QString::fromUtf8(employee->name) : QString());
+      }
+      groups << numbers.join(QStringLiteral("، "));
+    }
+    say(QStringLiteral("این شماره‌های پرسنلی یکسان خوانده می‌شوند و هر کدام جدا نگه داشته شده‌اند؛ "
+                       "آن‌ها را بررسی کنید:\n") +
+        groups.join(u'\n'));
+  }
   return true;
 }
 
@@ -363,6 +384,10 @@ void StaffWindow::reloadTable() {
   yearInputsRead_ = false;
   ui_->baseGroup->setTitle(QStringLiteral("اطلاعات پایه سال %1").arg(year_));
   ui_->countLabel->setText(QStringLiteral("%1 از %2").arg(model_->matchingRows()).arg(model_->totalRows()));
+  const int stale = model_->staleRows();
+  ui_->carryButton->setEnabled(stale > 0);
+  ui_->carryButton->setToolTip(stale > 0 ? QStringLiteral("%1 حکم این سال از حکم سال قبلی ساخته شده که اصلاح شده است.").arg(stale)
+                                         : QString());
 }
 
 std::string StaffWindow::numberAt(int row) const {
@@ -392,12 +417,65 @@ std::optional<std::string> StaffWindow::selectedNumber() const {
   return numberAt(rows.first().row());
 }
 
-QString StaffWindow::saveEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs) {
+QString StaffWindow::saveEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs,
+                                  const vestara::store::CorrectionNote& note) {
   return guarded([&]() -> QString {
-    const auto corrected = YearBook(*records_).correct(year_, employee, inputs);
+    const auto corrected = YearBook(*records_).correct(year_, employee, inputs, note);
     if (!corrected) return reasonOf(corrected);
     reloadTable();
     selectNumber(employee.number);
+    return {};
+  });
+}
+
+QString StaffWindow::addEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs) {
+  return guarded([&]() -> QString {
+    const auto added = YearBook(*records_).addEmployee(year_, employee, inputs);
+    if (!added) return reasonOf(added);
+    reloadTable();
+    selectNumber(vestara::files::foldPersian(employee.number));
+    return {};
+  });
+}
+
+QString StaffWindow::leaveService(const std::string& number, const std::string& date) {
+  return guarded([&]() -> QString {
+    if (const vestara::Status left = YearBook(*records_).leaveService(number, year_, date); !left) return reasonOf(left);
+    reloadTable();
+    return {};
+  });
+}
+
+QString StaffWindow::returnToService(const std::string& number) {
+  return guarded([&]() -> QString {
+    if (const vestara::Status back = YearBook(*records_).returnToService(number, year_); !back) return reasonOf(back);
+    reloadTable();
+    selectNumber(number);
+    return {};
+  });
+}
+
+void StaffWindow::setShowLeft(bool show) {
+  if (ui_->showLeftCheck->isChecked() != show) ui_->showLeftCheck->setChecked(show);  // comes back here
+  if (model_->showsLeft() == show) return;
+  model_->setShowLeft(show);
+  reloadTable();
+}
+
+QString StaffWindow::carryForward() {
+  return guarded([&]() -> QString {
+    const auto carried = YearBook(*records_).carryForward(year_);
+    if (!carried) return reasonOf(carried);
+    reloadTable();
+    return {};
+  });
+}
+
+QString StaffWindow::exportDecrees(const fs::path& path) {
+  return guarded([&]() -> QString {
+    if (const vestara::Status exported = vestara::roster::exportDecrees(*records_, year_, path); !exported) {
+      return QStringLiteral("احکام نوشته نشد: ") + reasonOf(exported);
+    }
     return {};
   });
 }
@@ -420,12 +498,19 @@ void StaffWindow::recomputeYear(const vestara::calc::BaseDataLines& base) {
   if (!records_ || year_ == 0) return;
   auto& rows = model_->allRows();
   if (!yearInputsRead_) {
-    auto inputs = YearBook(*records_).currentInputs(year_);
-    if (!inputs) {
-      say(reasonOf(inputs));
+    // The inputs of the listed rows, both in personnel-number order; one
+    // who left service is not listed unless the filter shows them.
+    std::vector<vestara::store::InputTexts> inputs;
+    inputs.reserve(rows.size());
+    try {
+      records_->forEachCurrentInputs(year_, [&](const std::string& number, vestara::store::InputTexts& in) {
+        if (inputs.size() < rows.size() && rows[inputs.size()].number == number) inputs.push_back(in);
+      });
+    } catch (const vestara::store::StoreError& e) {
+      say(persianReason(e.what()));
       return;
     }
-    yearInputs_ = std::move(*inputs);
+    yearInputs_ = std::move(inputs);
     yearInputsRead_ = true;
   }
   if (yearInputs_.size() != rows.size()) return;  // changed under us: the next load reads both again
@@ -444,7 +529,19 @@ QString StaffWindow::saveBaseData(const vestara::calc::BaseDataLines& base) {
   return guarded([&]() -> QString {
     if (const QString problem = baseDataProblem(base); !problem.isEmpty()) return problem;
     // Every decree of the year is computed again; the ones that come out
-    // different are stored as corrections.
+    // different are stored as superseding decrees, once the clerk agrees.
+    int changing = 0;
+    records_->forEachCurrent(year_, [&](vestara::store::YearEntry& e) {
+      const auto d = vestara::store::computeDecree(e.employee.number, year_, base, e.decree.inputs);
+      if (d.fingerprint != e.decree.fingerprint || d.version != e.decree.version) ++changing;
+    });
+    if (changing > 0 &&
+        !ask(QStringLiteral("با این اطلاعات پایه %1 حکم سال %2 دوباره محاسبه می‌شود و حکم تازه جای آن را می‌گیرد "
+                            "(حکم‌های پیشین در سابقه می‌مانند). ادامه می‌دهید؟")
+                 .arg(changing)
+                 .arg(year_))) {
+      return QStringLiteral("اطلاعات پایه سال %1 ذخیره نشد.").arg(year_);
+    }
     const auto changed = YearBook(*records_).changeBase(year_, base);
     if (!changed) return reasonOf(changed);
     reloadTable();
@@ -490,13 +587,13 @@ QString StaffWindow::saveFromCalculator() {
   });
 }
 
-QString StaffWindow::makeNextYear(int nextYear, const vestara::calc::BaseDataLines& typed) {
+QString StaffWindow::makeNextYear(int nextYear, const vestara::calc::BaseDataLines& typed, bool replace) {
   return guarded([&]() -> QString {
     if (const QString problem = baseDataProblem(typed); !problem.isEmpty()) return problem;
     if (!settleUnsaved()) return QStringLiteral("احکام سال %1 ساخته نشد.").arg(nextYear);
     vestara::calc::BaseDataLines base;
     for (std::size_t i = 0; i < base.size(); ++i) base[i] = foldedNumber(QString::fromUtf8(typed[i]));
-    const auto made = YearBook(*records_).nextYear(year_, nextYear, base);
+    const auto made = YearBook(*records_).nextYear(year_, nextYear, base, replace);
     if (!made) return reasonOf(made);
     year_ = nextYear;
     reloadYears();
@@ -552,35 +649,103 @@ std::optional<StaffWindow::Printable> StaffWindow::printable(const std::string& 
   // and total, on the year's stored base data. Nothing is computed again, so
   // a later engine never changes what an old decree prints.
   Printable p;
-  const auto base = records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{});
-  for (std::size_t i = 0; i < base.size(); ++i) p.controls.setText(vestara::calc::kBaseDataControls[i], base[i]);
+  // The base data the decree was computed with; a decree of a file that did
+  // not keep them has its year's.
+  p.base = decree->base;
+  if (p.base == vestara::calc::BaseDataLines{}) p.base = records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{});
+  for (std::size_t i = 0; i < p.base.size(); ++i) p.controls.setText(vestara::calc::kBaseDataControls[i], p.base[i]);
   vestara::store::applyInputs(decree->inputs, p.controls);
   p.state = vestara::store::stateOf(*decree);
   p.name = employee->name;
   p.total = decree->total;
   p.fingerprint = decree->fingerprint;
+  p.stamp = vestara::report::stampOf(*decree);
   return p;
 }
 
-QString StaffWindow::writePdfs(const fs::path& dir, const std::vector<std::string>& numbers,
+QString StaffWindow::writePdfs(const fs::path& dir, const std::vector<std::string>& listed,
                                const std::function<bool(int)>& progress) {
   return guarded([&]() -> QString {
-    int done = 0;
-    for (const std::string& number : numbers) {
-      if (progress && !progress(done)) return {};
-      ++done;
-      const auto p = printable(number);
-      if (!p) continue;  // a decree that does not compute has no report
-      vestara::report::ReportPage page;
-      page.setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
-      vestara::report::ShownControls shown(p->controls, p->state, p->name);
-      shown.setText(Control::E16, p->total);
-      const auto filled = vestara::report::fillPage(page, shown, vestara::report::ReportAmounts::from(p->state));
-      if (!filled.ok()) return filled.message;
-      const QString path = QString::fromUtf8((dir / pdfName(number, p->name).toStdString()).string());
-      if (const QString failure = vestara::report::writePdf(page, path, {p->fingerprint, {}}); !failure.isEmpty()) return failure;
+    std::vector<std::string> numbers = listed;
+    if (numbers.empty()) {
+      for (const StaffModel::Row& row : model_->allRows()) numbers.push_back(row.number);
     }
-    if (progress) progress(done);
+    // Each decree's page and file name first, so that the clerk is asked
+    // once about the files that are there already.
+    struct Job {
+      std::string number;
+      std::optional<Printable> printable;
+      QString path;
+    };
+    std::vector<Job> jobs;
+    PdfNames names;
+    PdfRunOutcome outcome;
+    int there = 0;
+    for (const std::string& number : numbers) {
+      Job job{number, printable(number), {}};
+      if (!job.printable) {
+        const auto employee = records_->employee(number);
+        outcome.failed << QStringLiteral("%1 - %2: حکمی ندارد که محاسبه شده باشد")
+                              .arg(QString::fromUtf8(number), employee ? QString::fromUtf8(employee->name) : QString());
+        continue;
+      }
+      job.path = QString::fromUtf8((dir / names.next(number, job.printable->name, year_).toStdString()).string());
+      if (somethingAt(job.path)) ++there;
+      jobs.push_back(std::move(job));
+    }
+    const bool replace =
+        there == 0 ||
+        ask(QStringLiteral("%1 پرونده با همین نام در پوشه هست. همه جایگزین شوند؟ (خیر: هیچ‌کدام جایگزین نمی‌شود و "
+                           "باقی نوشته می‌شوند)")
+                .arg(there));
+    vestara::files::SafeFileOptions privately;
+    privately.ownerOnly = true;
+    privately.followLinks = false;
+    int done = 0;
+    for (const Job& job : jobs) {
+      if (progress && !progress(done)) {
+        outcome.stopped = true;
+        break;
+      }
+      ++done;
+      const Printable& p = *job.printable;
+      const QString who = QStringLiteral("%1 - %2").arg(QString::fromUtf8(job.number), QString::fromUtf8(p.name));
+      if (somethingAt(job.path)) {
+        if (!replace) {
+          ++outcome.kept;
+          continue;
+        }
+        if (QFileInfo(job.path).isSymLink()) {
+          outcome.failed << who + QStringLiteral(": به جای پرونده پیوندی هست که دنبال نمی‌شود");
+          continue;
+        }
+      }
+      vestara::report::ReportPage page;
+      page.setModeCaptions(vestara::report::ModeCaptions::forMode(p.controls.isChecked(Control::RadioButton2)));
+      vestara::report::ShownControls shown(p.controls, p.state, p.name);
+      shown.setText(Control::E16, p.total);
+      const auto filled = vestara::report::fillPage(page, shown, vestara::report::ReportAmounts::from(p.state));
+      if (!filled.ok()) {
+        outcome.failed << who + QStringLiteral(": ") + filled.message;
+        continue;
+      }
+      vestara::report::stampPage(page, p.stamp);
+      const QByteArray bytes = vestara::report::pdfBytes(page, {p.fingerprint, {}});
+      if (bytes.isEmpty()) {
+        outcome.failed << who + QStringLiteral(": PDF ساخته نشد");
+        continue;
+      }
+      const vestara::Status written = vestara::files::writeFileSafely(
+          QFile::encodeName(job.path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())),
+          privately);
+      if (!written) {
+        outcome.failed << who + QStringLiteral(": ") + QString::fromLocal8Bit(written.reason().c_str());
+        continue;
+      }
+      ++outcome.written;
+    }
+    if (progress && !outcome.stopped) progress(done);
+    say(outcome.summary());
     return {};
   });
 }
@@ -593,6 +758,11 @@ QString StaffWindow::printDecree(const std::string& number) {
     report_->setModeCaptions(vestara::report::ModeCaptions::forMode(p->controls.isChecked(Control::RadioButton2)));
     vestara::report::ShownControls shown(p->controls, p->state, p->name);
     shown.setText(Control::E16, p->total);
+    // The stored decree names its year, numbers and date on the page and on
+    // its pages «ریز محاسبات» (its amounts as stored, no steps recomputed).
+    report_->setStamp(p->stamp);
+    report_->setDetails(vestara::report::detailsPage({}, p->base, p->fingerprint, QString::fromUtf8(p->name),
+                                                     QDate::currentDate()));
     const auto filled = report_->openReport(shown, vestara::report::ReportAmounts::from(p->state), p->fingerprint);
     return filled.ok() ? QString() : filled.message;
   });
@@ -618,17 +788,23 @@ void StaffWindow::newYearClicked() {
 
 void StaffWindow::nextYearClicked() {
   if (!records_ || year_ == 0) return;
+  // Only the year after: a skipped year would skip a year of seniority.
+  const int target = year_ + 1;
+  const auto targetBase = records_->yearBase(target);
   QDialog dialog(this);
-  dialog.setWindowTitle(QStringLiteral("احکام سال %1").arg(year_ + 1));
+  dialog.setObjectName(QStringLiteral("nextYearDialog"));
+  dialog.setWindowTitle(QStringLiteral("احکام سال %1").arg(target));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QStringLiteral("اطلاعات پایه سال %1 را بنویسید:").arg(year_ + 1)));
+  layout->addWidget(new QLabel(QStringLiteral("اطلاعات پایه سال %1 را بنویسید:").arg(target)));
   auto* grid = new QGridLayout;
   std::array<QLineEdit*, 7> edits{};
-  const auto base = baseDataInBoxes();
+  // A year that is there already offers its own base data.
+  const auto base = targetBase ? *targetBase : baseDataInBoxes();
   for (std::size_t i = 0; i < edits.size(); ++i) {
     grid->addWidget(new QLabel(QString::fromUtf8(vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]).caption)),
                     static_cast<int>(i), 0);
     edits[i] = new QLineEdit(QString::fromUtf8(base[i]));
+    edits[i]->setObjectName(QString::fromUtf8(vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]).name));
     grid->addWidget(edits[i], static_cast<int>(i), 1);
   }
   layout->addLayout(grid);
@@ -636,10 +812,18 @@ void StaffWindow::nextYearClicked() {
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (runDialog(dialog) != QDialog::Accepted) return;
   vestara::calc::BaseDataLines next;
   for (std::size_t i = 0; i < next.size(); ++i) next[i] = edits[i]->text().toStdString();
-  if (const QString failure = makeNextYear(year_ + 1, next); !failure.isEmpty()) say(failure);
+  const auto held = records_->currentCount(target);
+  if (held > 0 && !ask(QStringLiteral("سال %1 از پیش %2 حکم دارد. حکم‌های کارکنانی که در سال %3 حکم دارند با احکام "
+                                      "تازه جایگزین شوند؟ (حکم‌های پیشین در سابقه می‌مانند)")
+                           .arg(target)
+                           .arg(held)
+                           .arg(year_))) {
+    return;
+  }
+  if (const QString failure = makeNextYear(target, next, held > 0); !failure.isEmpty()) say(failure);
 }
 
 void StaffWindow::otherFileClicked() {
@@ -658,8 +842,18 @@ void StaffWindow::editEmployee(const std::optional<std::string>& number) {
     if (auto d = records_->currentDecree(*number, year_)) inputs = d->inputs;
   }
   DecreeEditor editor(year_, records_->yearBase(year_).value_or(vestara::calc::BaseDataLines{}), employee, inputs, this);
-  while (editor.exec() == QDialog::Accepted) {
-    const QString failure = saveEmployee(editor.employee(), editor.inputs());
+  while (runDialog(editor) == QDialog::Accepted) {
+    QString failure;
+    if (!number) {
+      failure = addEmployee(editor.employee(), editor.inputs());
+    } else if (inputs && *inputs != editor.inputs()) {
+      // A correction of a stored decree: why, and from when.
+      CorrectionDialog note(QString::fromUtf8(employee.name), year_, this);
+      if (runDialog(note) != QDialog::Accepted) continue;
+      failure = saveEmployee(editor.employee(), editor.inputs(), note.note());
+    } else {
+      failure = saveEmployee(editor.employee(), editor.inputs());
+    }
     if (failure.isEmpty()) return;
     say(failure);
   }
@@ -673,55 +867,62 @@ void StaffWindow::editClicked() {
 
 void StaffWindow::deleteClicked() {
   const auto number = selectedNumber();
+  if (!number || !records_ || year_ == 0) return;
+  const auto employee = records_->employee(*number);
+  const QString who =
+      QStringLiteral("%1 - %2").arg(QString::fromUtf8(*number), employee ? QString::fromUtf8(employee->name) : QString());
+  QString failure;
+  if (records_->decreeCount(*number) > 0) {
+    // Decrees are never deleted: the employee leaves service on a day.
+    LeaveServiceDialog dialog(who, year_, this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    failure = leaveService(*number, dialog.date());
+  } else {
+    if (!ask(QStringLiteral("کارمند %1 حکمی ندارد؛ از پرونده کارکنان حذف شود؟").arg(who))) return;
+    failure = removeEmployee(*number);
+  }
+  if (!failure.isEmpty()) say(failure);
+}
+
+void StaffWindow::returnClicked() {
+  const auto number = selectedNumber();
   if (!number) return;
-  if (!ask(QStringLiteral("کارمند %1 و همه احکام سال %2 او حذف شوند؟").arg(QString::fromUtf8(*number)).arg(year_))) return;
-  if (const QString failure = removeEmployee(*number); !failure.isEmpty()) say(failure);
+  if (const QString failure = returnToService(*number); !failure.isEmpty()) say(failure);
+}
+
+void StaffWindow::carryClicked() {
+  if (!records_ || year_ == 0) return;
+  const int stale = model_->staleRows();
+  if (stale == 0) return;
+  if (!ask(QStringLiteral("%1 حکم سال %2 از حکم سال %3 ساخته شده که اصلاح شده است. این احکام از احکام جاری سال %3 "
+                          "دوباره محاسبه شوند؟")
+               .arg(stale)
+               .arg(year_)
+               .arg(year_ - 1))) {
+    return;
+  }
+  if (const QString failure = carryForward(); !failure.isEmpty()) say(failure);
+}
+
+void StaffWindow::exportDecreesClicked() {
+  if (!records_ || year_ == 0) return;
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("خروج احکام"),
+                                                    QStringLiteral("احکام-%1.xlsx").arg(year_),
+                                                    QStringLiteral("کارپوشه (*.xlsx);;فهرست CSV (*.csv)"));
+  if (path.isEmpty()) return;
+  if (const QString failure = exportDecrees(path.toStdString()); !failure.isEmpty()) say(failure);
 }
 
 void StaffWindow::historyClicked() {
   const auto number = selectedNumber();
   if (!records_ || !number) return;
-  const auto history = records_->history(*number);
-  QDialog dialog(this);
-  dialog.setWindowTitle(QStringLiteral("سابقه احکام %1").arg(QString::fromUtf8(*number)));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* table = new QTableWidget(static_cast<int>(history.size()), 5, &dialog);
-  table->setHorizontalHeaderLabels({QStringLiteral("سال"), QStringLiteral("جمع کل حکم"), QStringLiteral("زمان (UTC)"),
-                                    QStringLiteral("وضعیت"), QStringLiteral("اثر انگشت")});
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  std::vector<bool> superseded(history.size());
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    for (const auto& other : history) {
-      if (other.supersedes == history[i].id) superseded[i] = true;
-    }
-  }
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    const auto& d = history[i];
-    const int r = static_cast<int>(i);
-    table->setItem(r, 0, new QTableWidgetItem(QString::number(d.year)));
-    table->setItem(r, 1, new QTableWidgetItem(d.ok() ? QString::fromUtf8(d.total) : QString::fromUtf8(*d.failure)));
-    table->setItem(r, 2, new QTableWidgetItem(QString::fromUtf8(d.madeAt)));
-    table->setItem(r, 3, new QTableWidgetItem(superseded[i] ? QStringLiteral("اصلاح شده") : QStringLiteral("جاری")));
-    table->setItem(r, 4, new QTableWidgetItem(QString::fromUtf8(d.fingerprint)));
-  }
-  table->resizeColumnsToContents();
-  layout->addWidget(table);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-  auto* show = buttons->addButton(QStringLiteral("نمایش در ماشین حساب (فقط خواندنی)"), QDialogButtonBox::ActionRole);
-  connect(show, &QPushButton::clicked, &dialog, [&] {
-    const int r = table->currentRow();
-    if (r >= 0) {
-      if (const QString failure = showHistoryEntry(history[static_cast<std::size_t>(r)]); !failure.isEmpty()) {
-        say(failure);
-      }
-    }
-  });
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  dialog.resize(900, 360);
-  dialog.exec();
+  HistoryDialog dialog(*records_, *number, [this](const vestara::store::Decree& d) { return showHistoryEntry(d); }, this);
+  runDialog(dialog);
   calculator_.endReadOnly();
+  if (dialog.changedRecords()) {
+    reloadTable();
+    selectNumber(*number);
+  }
 }
 
 void StaffWindow::importClicked() {
@@ -746,11 +947,8 @@ void StaffWindow::pdfClicked() {
   // The selected rows, or every employee of the year when none is selected.
   std::vector<std::string> numbers;
   for (const QModelIndex& index : ui_->table->selectionModel()->selectedRows()) numbers.push_back(numberAt(index.row()));
-  if (numbers.empty()) {
-    for (const auto& e : records_->currentDecrees(year_)) numbers.push_back(e.employee.number);
-  }
   QProgressDialog progress(QStringLiteral("نوشتن PDF احکام…"), QStringLiteral("انصراف"), 0,
-                           static_cast<int>(numbers.size()), this);
+                           static_cast<int>(numbers.empty() ? model_->allRows().size() : numbers.size()), this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(300);
   const QString failure = writePdfs(dir.toStdString(), numbers, [&](int done) {

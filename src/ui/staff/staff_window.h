@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "calc/state.h"
+#include "report/decree_stamp.h"
 #include "store/records.h"
+#include "store/year_book.h"
 #include "ui/staff/calculator_link.h"
 
 class QLabel;
@@ -75,8 +77,25 @@ class StaffWindow : public QWidget {
 
   // Direct forms of the actions. Each returns a Persian reason when it did
   // nothing, an empty text when it did.
-  QString saveEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs);
+  /// Saves the employee's decree of the shown year, a correction (with the
+  /// clerk's note) when there is one already.
+  QString saveEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs,
+                       const vestara::store::CorrectionNote& note = {});
+  /// A new employee: refused, naming the holder, when the number (or one
+  /// that folds alike) is held.
+  QString addEmployee(const vestara::store::Employee& employee, const vestara::store::InputTexts& inputs);
   QString removeEmployee(const std::string& number);
+  /// Leaving service in the shown year on the Jalali `date`; every decree stays.
+  QString leaveService(const std::string& number, const std::string& date);
+  QString returnToService(const std::string& number);
+  /// Lists those who left service in the shown year too.
+  void setShowLeft(bool show);
+  /// The shown year's stale decrees computed again from the corrected
+  /// decrees of the year before.
+  QString carryForward();
+  /// The year's current decrees, numbered and dated, as the headless
+  /// export writes them (CSV, or a workbook for ".xlsx").
+  QString exportDecrees(const std::filesystem::path& path);
   /// Computes every decree of the year again with `base` and shows the
   /// results in the table, storing nothing (the base-data boxes call it as
   /// they are typed into).
@@ -86,7 +105,8 @@ class StaffWindow : public QWidget {
   QString saveBaseData(const vestara::calc::BaseDataLines& base);
   QString openInCalculator(const std::string& number);
   QString saveFromCalculator();
-  QString makeNextYear(int nextYear, const vestara::calc::BaseDataLines& base);
+  /// `replace`: a next year that holds decrees has them superseded.
+  QString makeNextYear(int nextYear, const vestara::calc::BaseDataLines& base, bool replace = false);
   /// Imports the roster; the rows not imported are then listed in
   /// `importResults()`.
   QString importRoster(const std::filesystem::path& path);
@@ -94,8 +114,11 @@ class StaffWindow : public QWidget {
   /// Writes a consistent copy of the open records file to `path` (0600).
   QString backupTo(const std::filesystem::path& path);
   QString exportRoster(const std::filesystem::path& path);
-  /// Writes the PDF of each listed employee's decree into `dir`; `progress`
-  /// is told each one done and may stop the run by returning false.
+  /// Writes the PDF of each listed employee's decree into `dir` (none
+  /// listed: every employee of the year's list), each in a file of its own
+  /// (decree_pdfs.h), asking once before replacing files that are there;
+  /// then says how many were written and which failed. `progress` is told
+  /// each one done and may stop the run by returning false.
   QString writePdfs(const std::filesystem::path& dir, const std::vector<std::string>& numbers,
                     const std::function<bool(int done)>& progress = {});
   /// Opens the report's preview of the employee's decree, named from the record.
@@ -115,7 +138,10 @@ class StaffWindow : public QWidget {
   void addClicked();
   void editClicked();
   void deleteClicked();
+  void returnClicked();
   void historyClicked();
+  void carryClicked();
+  void exportDecreesClicked();
   void importClicked();
   void exportClicked();
   void pdfClicked();
@@ -142,6 +168,8 @@ class StaffWindow : public QWidget {
     std::string name;
     std::string total;        // the stored `E16`
     std::string fingerprint;  // the record's: the PDF's keywords
+    vestara::calc::BaseDataLines base;  // the texts it was computed with
+    std::optional<vestara::report::DecreeStamp> stamp;  // its year, numbers and effective date
   };
   std::optional<Printable> printable(const std::string& number);
 

@@ -15,6 +15,7 @@
 #include "store/sqlite.h"
 #include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
+#include "ui/staff/dialog_runner.h"
 #include "ui/staff/staff_model.h"
 #include "ui/staff/staff_window.h"
 #include "../window_session.h"
@@ -171,15 +172,18 @@ class StaffWindowTest : public QObject, private WindowSession {
     QVERIFY(s.saveEmployee({"101", "علی رضایی", "0499370898"}, stored->inputs).contains(QStringLiteral("کد ملی")));
     QCOMPARE(s.records()->history("101").size(), 2u);
 
-    // Delete asks first; "no" keeps the employee.
+    // Leaving service asks for the day first; cancelling keeps the employee.
     s.selectNumber("101");
-    answer_ = false;
+    int leaveAnswer = QDialog::Rejected;
+    vestara::ui::staff::setDialogRunner([&](QDialog&) { return leaveAnswer; });
     s.deleteClicked();
     QCOMPARE(s.model()->totalRows(), 1);
-    answer_ = true;
+    leaveAnswer = QDialog::Accepted;
     s.deleteClicked();
+    vestara::ui::staff::setDialogRunner({});
     QCOMPARE(s.model()->totalRows(), 0);
-    QCOMPARE(said_.size(), 2);  // the two questions
+    QCOMPARE(s.records()->history("101").size(), 2u);
+    QVERIFY(said_.isEmpty());
   }
 
   // Open in the calculator, press there, save back: the stored decree is the
@@ -368,7 +372,7 @@ class StaffWindowTest : public QObject, private WindowSession {
     QVERIFY(QDir().mkpath(pdfs));
     QCOMPARE(s.writePdfs(pdfs.toStdString(), {"101", "205"}), QString());
     const QStringList files = QDir(pdfs).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files, (QStringList{QStringLiteral("101-علی_رضایی.pdf"), QStringLiteral("205-مریم_احمدی.pdf")}));
+    QCOMPARE(files, (QStringList{QStringLiteral("101-علی_رضایی-1499.pdf"), QStringLiteral("205-مریم_احمدی-1499.pdf")}));
     QVERIFY(QFileInfo(QDir(pdfs).filePath(files[0])).size() > 1000);
     QVERIFY(QDir(pdfs).removeRecursively());
     QVERIFY(QDir().mkpath(pdfs));

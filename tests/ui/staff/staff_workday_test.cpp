@@ -75,6 +75,7 @@ class StaffWorkdayTest : public QObject, private WindowSession {
   Q_OBJECT
 
   QStringList said_;
+  QStringList questions_;
   QStringList asked_;             // the save / discard / cancel questions
   Unsaved unsavedAnswer_ = Unsaved::Cancel;
 
@@ -107,8 +108,10 @@ class StaffWorkdayTest : public QObject, private WindowSession {
  private slots:
   void initTestCase() {
     startSession(this);
-    StaffWindow::setPrompt([this](QWidget*, const QString& text, bool) {
-      said_.append(text);
+    // Messages are kept to be checked; a question (such as how many decrees
+    // a base-data change recomputes) is answered yes and kept apart.
+    StaffWindow::setPrompt([this](QWidget*, const QString& text, bool question) {
+      (question ? questions_ : said_).append(text);
       return true;
     });
     vestara::ui::staff::setUnsavedPrompt([this](QWidget*, const QString& text) {
@@ -119,6 +122,7 @@ class StaffWorkdayTest : public QObject, private WindowSession {
   void init() {
     enterTestDir();
     said_.clear();
+    questions_.clear();
     asked_.clear();
     unsavedAnswer_ = Unsaved::Cancel;
   }

@@ -13,9 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As many links as the system itself follows.
-constexpr int kMaxLinks = 40;
-
 std::string quoted(const fs::path& p) { return roster::quotedForMessage(p.string()); }
 
 std::string systemReason(int error) { return std::strerror(error); }
@@ -36,31 +33,6 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
 }
 
 }  // namespace
-
-std::optional<FileIdentity> identify(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, {}, S_ISCHR(st.st_mode)};
-  if (errno != ENOENT) return std::nullopt;
-  // Not there, or a link that leads nowhere: the name that writing would
-  // create, in the folder that holds it.
-  fs::path name = path;
-  for (int hops = 0;; ++hops) {
-    struct stat entry {};
-    if (::lstat(name.c_str(), &entry) != 0) break;
-    if (!S_ISLNK(entry.st_mode) || hops == kMaxLinks) return std::nullopt;
-    std::string buf(4096, '\0');
-    const ssize_t n = ::readlink(name.c_str(), buf.data(), buf.size());
-    if (n < 0 || static_cast<std::size_t>(n) == buf.size()) return std::nullopt;
-    buf.resize(static_cast<std::size_t>(n));
-    const fs::path next(buf);
-    name = next.is_absolute() ? next : name.parent_path() / next;
-  }
-  const std::string file = name.filename().string();
-  if (file.empty() || file == "." || file == "..") return std::nullopt;
-  const fs::path folder = name.parent_path().empty() ? fs::path(".") : name.parent_path();
-  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino, file, false};
-}
 
 void addRecordsFile(std::vector<NamedFile>& files, const fs::path& db) {
   files.push_back({"the records file", db});

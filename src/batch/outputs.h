@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "files/result.h"
@@ -26,19 +25,9 @@
 
 namespace vestara::batch {
 
-/// Which file a name leads to: its device and inode when it exists (links
-/// followed), else its folder's device and inode and its own name (a link
-/// that leads nowhere is followed to the name it would create).
-struct FileIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  std::string name;     // empty when the file exists
-  bool device = false;  // a character device (a terminal): written, never replaced
-  bool operator==(const FileIdentity& o) const { return dev == o.dev && ino == o.ino && name == o.name; }
-};
-
+using files::FileIdentity;
 /// Nothing when neither the name nor its folder can be looked at.
-std::optional<FileIdentity> identify(const std::filesystem::path& path);
+inline std::optional<FileIdentity> identify(const std::filesystem::path& path) { return files::fileIdentity(path); }
 
 /// A file of the run and what it is to the run: "the records file",
 /// "--out", ...

@@ -310,6 +310,37 @@ Status SafeFileWriter::commit() {
   return Status::success();
 }
 
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, {}, S_ISCHR(st.st_mode)};
+  if (errno != ENOENT) return std::nullopt;
+  // Not there, or a link that leads nowhere: the name that writing would
+  // create, in the folder that holds it.
+  fs::path name = path;
+  for (int hops = 0;; ++hops) {
+    struct stat entry {};
+    if (::lstat(name.c_str(), &entry) != 0) break;
+    if (!S_ISLNK(entry.st_mode) || hops == kMaxLinks) return std::nullopt;
+    std::string buf(4096, '\0');
+    const ssize_t n = ::readlink(name.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<std::size_t>(n) == buf.size()) return std::nullopt;
+    buf.resize(static_cast<std::size_t>(n));
+    const fs::path next(buf);
+    name = next.is_absolute() ? next : name.parent_path() / next;
+  }
+  const std::string file = name.filename().string();
+  if (file.empty() || file == "." || file == "..") return std::nullopt;
+  const fs::path folder = name.parent_path().empty() ? fs::path(".") : name.parent_path();
+  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino, file, false};
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  const auto first = fileIdentity(a);
+  const auto second = fileIdentity(b);
+  return first && second && *first == *second;
+}
+
 Status writeFileSafely(const fs::path& path, std::string_view bytes, const SafeFileOptions& options) {
   SafeFileWriter writer(options);
   if (Status opened = writer.open(path); !opened) return opened;

@@ -106,6 +106,24 @@ class SafeFileWriter {
   bool finished_ = false;         // written, synced and closed; not yet renamed
 };
 
+/// Which file a name leads to: its device and inode when it exists (links
+/// followed), else its folder's device and inode and its own name (a link
+/// that leads nowhere is followed to the name it would create). Two names
+/// with one identity are one file, written or not.
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string name;     // empty when the file exists
+  bool device = false;  // a character device (a terminal): written, never replaced
+  bool operator==(const FileIdentity& o) const { return dev == o.dev && ino == o.ino && name == o.name; }
+};
+
+/// Nothing when neither the name nor its folder can be looked at.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
+/// Whether the two names lead to the same file (one not made yet included).
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 /// The temporary files and folders that exist at this moment, for a program
 /// ended by a signal. The writers list theirs themselves; another temporary
 /// file or folder (a workbook's building folder) is listed by its maker.

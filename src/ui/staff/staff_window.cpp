@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "calc/pass.h"
+#include "files/safe_file.h"
 #include "report/file_name.h"
 #include "report/report_fill.h"
 #include "report/report_pdf.h"
@@ -383,6 +384,15 @@ QString StaffWindow::importRoster(const fs::path& path) {
 
 QString StaffWindow::exportRoster(const fs::path& path) {
   return guarded([&]() -> QString {
+    // The open records file (or its journal) under another name is never
+    // written over.
+    const fs::path& db = records_->path();
+    for (const fs::path& own : {db, fs::path(db.string() + "-journal"), fs::path(db.string() + "-wal")}) {
+      if (vestara::files::sameFile(path, own)) {
+        return QStringLiteral("فهرست نوشته نشد: «%1» همان پرونده کارکنان است.")
+            .arg(QString::fromStdString(path.filename().string()));
+      }
+    }
     if (const vestara::Status exported = vestara::roster::exportYear(*records_, year_, path); !exported) {
       return QStringLiteral("فهرست نوشته نشد: ") + reasonOf(exported);
     }

@@ -14,6 +14,7 @@
 #include "roster/csv_writer.h"
 #include "roster/cells.h"
 #include "explain.h"
+#include "outputs.h"
 #include "roster/roster.h"
 #include "roster/workbook.h"
 
@@ -65,9 +66,10 @@ void writeOk(CsvWriter& w, const std::string& row, const std::string* personnelN
 std::string systemReason() { return std::strerror(errno); }
 
 // The results of the rows `source` gives, as CSV on `out`. `bom`: CSV for
-// spreadsheet programs, whose text cells are guarded against formulas.
+// spreadsheet programs, whose text cells are guarded against formulas;
+// `check` may turn a row that computed into an error.
 int writeResults(const RowSource& source, std::FILE* out, std::string& reason, const RowHook& onRow, bool bom,
-                 bool traced) {
+                 bool traced, const std::function<std::optional<std::string>(const RowOutcome&)>& check = {}) {
   CsvWriter writer(out, bom);
   bool personnelNo = false;
   const auto header = [&](bool withNumbers) {
@@ -75,7 +77,14 @@ int writeResults(const RowSource& source, std::FILE* out, std::string& reason, c
     if (bom) writer.raw("\xEF\xBB\xBF");
     writeHeader(writer, withNumbers);
   };
-  const auto row = [&](const RowOutcome& r) -> std::optional<std::string> {
+  bool refused = false;
+  const auto row = [&](const RowOutcome& computed) -> std::optional<std::string> {
+    std::optional<std::string> problem;
+    if (computed.ok && check) problem = check(computed);
+    refused = refused || problem.has_value();
+    const RowOutcome r = problem ? RowOutcome{computed.row, computed.name, computed.personnelNo, false,
+                                              computed.state, computed.controls, *problem, computed.trace}
+                                 : computed;
     const std::string number = std::to_string(r.row);
     if (r.ok) writeOk(writer, number, personnelNo ? &r.personnelNo : nullptr, r.name, r.state);
     else writeError(writer, number, personnelNo ? &r.personnelNo : nullptr, r.name, r.message);
@@ -90,7 +99,7 @@ int writeResults(const RowSource& source, std::FILE* out, std::string& reason, c
     reason = "cannot write the results: " + systemReason();
     return kCannotRun;
   }
-  return *passed ? kSomeRowsFailed : kAllOk;
+  return *passed || refused ? kSomeRowsFailed : kAllOk;
 }
 
 RowSource rosterSource(std::FILE* roster, const std::optional<calc::BaseDataLines>& base, const std::string& encoding,
@@ -135,6 +144,13 @@ int readBase(const Options& options, std::optional<calc::BaseDataLines>& base, s
 }
 
 int run(const Options& options, std::FILE* stdOut, std::string& reason) {
+  {
+    const RunFiles files = runFiles(options, std::nullopt, std::nullopt, std::nullopt);
+    if (auto clash = findClash(files.inputs, files.outputs)) {
+      reason = *clash;
+      return kCannotRun;
+    }
+  }
   std::optional<calc::BaseDataLines> base;
   if (readBase(options, base, reason) != kAllOk) return kCannotRun;
 
@@ -143,7 +159,20 @@ int run(const Options& options, std::FILE* stdOut, std::string& reason) {
     reason = "cannot open the roster " + quotedForMessage(options.roster.string()) + ": " + systemReason();
     return kCannotRun;
   }
-  return runWithBase(options, roster.get(), base, stdOut, reason);
+  Staging own(stdOut, false);
+  Options staged = options;
+  if (staged.staging == nullptr) staged.staging = &own;
+  const int status = runWithBase(staged, roster.get(), base, stdOut, reason);
+  if (status == kCannotRun) return status;
+  if (auto failure = staged.staging->prepare()) {
+    reason = *failure;
+    return kCannotRun;
+  }
+  if (auto failure = staged.staging->publish(false)) {
+    reason = *failure;
+    return kCannotRun;
+  }
+  return status;
 }
 
 int runWithBase(const Options& options, std::FILE* roster, const std::optional<calc::BaseDataLines>& base,
@@ -154,12 +183,29 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
 
 int runSource(const Options& options, const RowSource& source, const std::optional<calc::BaseDataLines>& base,
               std::FILE* stdOut, std::string& reason) {
-  // --explain writes each row's worked lines as the row passes, and its file
-  // is made whole only when the run completes.
+  // Without a caller's staging, the outputs are put in place here once the
+  // rows are done.
+  if (options.staging == nullptr) {
+    Staging own(stdOut, false);
+    Options staged = options;
+    staged.staging = &own;
+    const int status = runSource(staged, source, base, stdOut, reason);
+    if (status == kCannotRun) return status;
+    std::optional<std::string> failure = own.prepare();
+    if (!failure) failure = own.publish(false);
+    if (failure) {
+      reason = *failure;
+      return kCannotRun;
+    }
+    return status;
+  }
+  Staging& staging = *options.staging;
+
+  // --explain writes each row's worked lines as the row passes.
   RowHook onRow = options.onRow;
   std::optional<ExplainFile> explain;
   if (options.explain) {
-    if (const vestara::Status opened = explain.emplace().open(*options.explain); !opened) {
+    if (const vestara::Status opened = explain.emplace().open(staging, *options.explain); !opened) {
       reason = opened.reason();
       return kCannotRun;
     }
@@ -169,21 +215,13 @@ int runSource(const Options& options, const RowSource& source, const std::option
     };
   }
   const bool traced = options.traced || options.explain.has_value();
-  auto finishExplain = [&](int status) {
-    if (status == kCannotRun || !explain) return status;
-    if (const vestara::Status committed = explain->commit(); !committed) {
-      reason = committed.reason();
-      return int{kCannotRun};
+
+  if (options.out && isWorkbookPath(*options.out)) {
+    Result<std::FILE*> file = staging.open(*options.out);
+    if (!file) {
+      reason = file.reason();
+      return kCannotRun;
     }
-    return status;
-  };
-
-  if (!options.out) {
-    return finishExplain(
-        writeResults(source, stdOut, reason, onRow, options.excel, traced));
-  }
-
-  if (isWorkbookPath(*options.out)) {
     Result<std::unique_ptr<Workbook>> started = Workbook::start(*options.out, base);
     if (!started) {
       reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + started.reason();
@@ -196,42 +234,46 @@ int runSource(const Options& options, const RowSource& source, const std::option
       }
       return onRow ? onRow(row) : std::nullopt;
     };
-    const int status =
-        finishExplain(writeResults(source, nullptr, reason, toBook, false, traced));
+    const int status = writeResults(source, nullptr, reason, toBook, false, traced, options.rowCheck);
     if (status == kCannotRun) return status;  // the workbook's folder goes with it
-    if (const vestara::Status committed = book->commit(); !committed) {
-      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + committed.reason();
+    const vestara::Status finished = book->finishInto([&](std::string_view bytes) -> vestara::Status {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), *file) != bytes.size()) return fail(systemReason());
+      return {};
+    });
+    if (!finished) {
+      reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + finished.reason();
       return kCannotRun;
     }
     return status;
   }
 
-  // The results appear under their name only once they are complete; a
-  // device or a FIFO named as the results file is written, never replaced.
-  files::SafeFileWriter writer;
-  if (const vestara::Status opened = writer.open(*options.out); !opened) {
-    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + opened.reason();
+  // The results appear under their name only once they are complete.
+  Result<std::FILE*> out = staging.open(options.out);
+  if (!out) {
+    reason = out.reason();
     return kCannotRun;
   }
-  const int fd = ::dup(writer.fd());
-  std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-  if (out == nullptr) {
-    if (fd >= 0) ::close(fd);
-    reason = "cannot create " + quotedForMessage(options.out->string()) + ": " + systemReason();
-    return kCannotRun;
-  }
-  int status = writeResults(source, out, reason, onRow, options.excel, traced);
-  if (std::fclose(out) != 0 && status != kCannotRun) {
-    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + systemReason();
-    status = kCannotRun;
-  }
-  status = finishExplain(status);
-  if (status == kCannotRun) return status;  // the writers remove what they wrote
-  if (const vestara::Status committed = writer.commit(); !committed) {
-    reason = "cannot write " + quotedForMessage(options.out->string()) + ": " + committed.reason();
+  const int status = writeResults(source, *out, reason, onRow, options.excel, traced, options.rowCheck);
+  if (status != kCannotRun && std::fflush(*out) != 0) {
+    reason = "cannot write " + (options.out ? quotedForMessage(options.out->string()) : "the results") + ": " +
+             systemReason();
     return kCannotRun;
   }
   return status;
+}
+
+RunFiles runFiles(const Options& options, const std::optional<std::filesystem::path>& db,
+                  const std::optional<std::filesystem::path>& exportRoster,
+                  const std::optional<std::filesystem::path>& exportDecrees) {
+  RunFiles files;
+  if (db) addRecordsFile(files.inputs, *db);
+  if (!options.roster.empty()) files.inputs.push_back({"the roster", options.roster});
+  files.inputs.push_back({"the base data", options.base.value_or(files::baseDataPath())});
+  if (options.out) files.outputs.push_back({"--out", *options.out});
+  if (options.explain) files.outputs.push_back({"--explain", *options.explain});
+  if (exportRoster) files.outputs.push_back({"--export-roster", *exportRoster});
+  if (exportDecrees) files.outputs.push_back({"--export-decrees", *exportDecrees});
+  return files;
 }
 
 }  // namespace vestara::batch

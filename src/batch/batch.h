@@ -21,6 +21,8 @@
 
 namespace vestara::batch {
 
+class Staging;
+
 /// One roster row after its pass, for a caller that does more with it (the
 /// report PDFs).
 using roster::RowOutcome;
@@ -52,6 +54,13 @@ struct Options {
   /// Trace every pass for `onRow` (the PDFs' second page), with or without
   /// `explain`.
   bool traced = false;
+  /// Asked about every row that computed before its results are written: a
+  /// returned reason makes the row an error with that message (the run goes
+  /// on, and ends with kSomeRowsFailed).
+  std::function<std::optional<std::string>(const RowOutcome&)> rowCheck;
+  /// Where the outputs are held until the run has stored its decrees; none:
+  /// the run puts them in place itself once its rows are done.
+  Staging* staging = nullptr;
 };
 
 /// Exit statuses.
@@ -59,8 +68,9 @@ enum Status : int { kAllOk = 0, kSomeRowsFailed = 1, kCannotRun = 2 };
 
 /// Runs the roster. The --out file is replaced only once the results are
 /// complete (a device or FIFO named there is written as they come). On
-/// kCannotRun, `reason` holds one line saying why, and no --out file is left
-/// behind.
+/// kCannotRun, `reason` holds one line saying why, and no output is changed.
+/// An output that is an input or another output is refused before anything
+/// is written.
 int run(const Options& options, std::FILE* stdOut, std::string& reason);
 
 /// Reads the base data as `run` does: kAllOk with `base` set (nothing for
@@ -72,7 +82,8 @@ int runWithBase(const Options& options, std::FILE* roster, const std::optional<c
                 std::FILE* stdOut, std::string& reason);
 
 /// `runWithBase` over rows from `source` rather than a roster file; `base`
-/// heads the workbook.
+/// heads the workbook. With `options.staging`, the outputs are left there
+/// for the caller to put in place.
 int runSource(const Options& options, const RowSource& source, const std::optional<calc::BaseDataLines>& base,
               std::FILE* stdOut, std::string& reason);
 

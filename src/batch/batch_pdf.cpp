@@ -4,7 +4,10 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -104,6 +107,25 @@ std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const st
     reason = "cannot make the PDF folder " + roster::quotedForMessage(dir.string()) + ": " + made.reason();
     return nullptr;
   }
+  // Another account that may rename or plant names in the folder could lead
+  // the reports anywhere: such a folder is refused. The sticky bit lets
+  // nobody else remove or rename our files.
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    reason = "cannot use the PDF folder " + roster::quotedForMessage(dir.string()) + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  const bool sticky = (st.st_mode & S_ISVTX) != 0;
+  const char* unsafe = nullptr;
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) unsafe = "it belongs to another account";
+  else if (!sticky && (st.st_mode & S_IWOTH) != 0) unsafe = "every account may write into it";
+  else if (!sticky && (st.st_mode & S_IWGRP) != 0 && st.st_gid != ::getegid()) {
+    unsafe = "another group's accounts may write into it";
+  }
+  if (unsafe != nullptr) {
+    reason = "the PDF folder " + roster::quotedForMessage(dir.string()) + " is refused: " + unsafe;
+    return nullptr;
+  }
   std::unique_ptr<BatchPdfRun> run(new BatchPdfRun);
   if (!QGuiApplication::instance()) {
     preferOffscreenPlatform();
@@ -125,6 +147,30 @@ std::unique_ptr<BatchPdfRun> BatchPdfRun::start(int& argc, char** argv, const st
 
 BatchPdfRun::~BatchPdfRun() { finish(); }
 
+std::optional<std::string> BatchPdfRun::check(const batch::RowOutcome& row) const {
+  const std::filesystem::path target = dir_ / pdfFileName(row.row, row.name).toStdString();
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return std::nullopt;
+  if (S_ISLNK(st.st_mode)) {
+    return "no report: " + roster::quotedForMessage(target.string()) + " is a link, which is never followed";
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return "no report: " + roster::quotedForMessage(target.string()) + " is not a regular file";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> BatchPdfRun::publish() {
+  std::optional<std::string> failure;
+  for (const auto& writer : staged_) {
+    if (const Status committed = writer->commit(); !committed && !failure) {
+      failure = "cannot write " + roster::quotedForMessage(writer->target().string()) + ": " + committed.reason();
+    }
+  }
+  staged_.clear();
+  return failure;
+}
+
 batch::RowHook BatchPdfRun::hook() {
   return [this](const batch::RowOutcome& row) { return onRow(row); };
 }
@@ -133,6 +179,13 @@ std::optional<std::string> BatchPdfRun::onRow(const batch::RowOutcome& row) {
   {
     std::lock_guard lock(mutex_);
     if (failure_) return failure_;
+  }
+  if (row.ok) {
+    const std::filesystem::path target = dir_ / pdfFileName(row.row, row.name).toStdString();
+    if (const batch::NamedFile* same = known_.find(target)) {
+      return "the report " + roster::quotedForMessage(target.string()) + " is the same file as " + same->role + " " +
+             roster::quotedForMessage(same->path.string()) + "; nothing was written";
+    }
   }
   const std::size_t seq = nextSeq_++;
   std::optional<PdfJob> job;
@@ -189,14 +242,24 @@ void BatchPdfRun::makePdfs() {
 
 void BatchPdfRun::writePdfs() {
   while (std::optional<PdfFile> file = toWrite_->pop()) {
-    // Replaced safely: a report appears only whole.
-    const QString error = writePdfBytes(file->bytes, QString::fromStdString(file->target.string()));
-    if (error.isEmpty()) {
+    // Written whole under a temporary name, never through a link nor over
+    // anything but a regular file; renamed into place by `publish`.
+    files::SafeFileOptions options;
+    options.followLinks = false;
+    options.writeOtherFilesInPlace = false;
+    auto writer = std::make_unique<files::SafeFileWriter>(options);
+    Status done = writer->open(file->target);
+    if (done) done = writer->write(std::string_view(file->bytes.constData(), std::size_t(file->bytes.size())));
+    if (done) done = writer->finish();
+    if (done) {
+      {
+        std::lock_guard lock(mutex_);
+        staged_.push_back(std::move(writer));
+      }
       ++written_;
       fileDone(file->seq, std::nullopt);
     } else {
-      fileDone(file->seq, "cannot write " + roster::quotedForMessage(file->target.string()) + ": " +
-                              error.toStdString());
+      fileDone(file->seq, "cannot write " + roster::quotedForMessage(file->target.string()) + ": " + done.reason());
     }
   }
 }

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/outputs.h"
+#include "files/safe_file.h"
 #include "calc/controls.h"
 #include "calc/state.h"
 #include "report/file_name.h"
@@ -47,7 +49,8 @@ class BoundedQueue;
 /// the rows in order, each counted once its PDF is on disk.
 class BatchPdfRun {
  public:
-  /// Makes `dir` when missing. With `progress`, a bar on standard error
+  /// Makes `dir` when missing; a folder another account may write into
+  /// without the sticky bit (or owns) is refused. With `progress`, a bar on standard error
   /// follows the rows (`totalRows` of them; 0 when unknown). `jobs`: threads
   /// that make PDFs, at least 1. Returns nothing, with `reason` set, when
   /// the folder cannot be made.
@@ -62,6 +65,17 @@ class BatchPdfRun {
 
   /// The hook for batch::Options::onRow.
   batch::RowHook hook();
+
+  /// For batch::Options::rowCheck: a row whose PDF name is a link, or
+  /// something other than a regular file, gets no PDF and is an error.
+  std::optional<std::string> check(const batch::RowOutcome& row) const;
+
+  /// The run's other files: a PDF named like one of them ends the run.
+  void setKnownFiles(batch::KnownFiles known) { known_ = std::move(known); }
+
+  /// After `finish`: every PDF made so far renamed into place; the first
+  /// failure to.
+  std::optional<std::string> publish();
 
   /// Hands on the report of one row when its pass succeeded. Returns the
   /// first failure to write a PDF so far, which ends the run.
@@ -109,6 +123,9 @@ class BatchPdfRun {
   std::size_t firstPendingSeq_ = 0;
   std::size_t nextSeq_ = 0;
   std::optional<std::string> failure_;
+  // The PDFs written whole under temporary names, waiting for `publish`.
+  std::vector<std::unique_ptr<files::SafeFileWriter>> staged_;
+  batch::KnownFiles known_;
 };
 
 /// Records in the roster after its header, for the progress bar; 0 when the

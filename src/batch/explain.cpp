@@ -1,6 +1,8 @@
 #include "explain.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 #include "calc/fingerprint.h"
@@ -85,21 +87,19 @@ std::string explainLine(const RowOutcome& row, const std::string& message) {
   return out;
 }
 
-vestara::Status ExplainFile::open(const std::filesystem::path& path) {
+vestara::Status ExplainFile::open(Staging& staging, const std::filesystem::path& path) {
   path_ = path;
-  if (vestara::Status opened = writer_.open(path); !opened) return fail(withPath(path_, opened.reason()));
+  Result<std::FILE*> opened = staging.open(path);
+  if (!opened) return fail(withPath(path, opened.reason()));
+  out_ = *opened;
   return vestara::Status::success();
 }
 
 vestara::Status ExplainFile::add(const RowOutcome& row, const std::string& message) {
-  if (vestara::Status written = writer_.write(explainLine(row, message) + "\n"); !written) {
-    return fail(withPath(path_, written.reason()));
+  const std::string line = explainLine(row, message) + "\n";
+  if (std::fwrite(line.data(), 1, line.size(), out_) != line.size()) {
+    return fail(withPath(path_, std::strerror(errno)));
   }
-  return vestara::Status::success();
-}
-
-vestara::Status ExplainFile::commit() {
-  if (vestara::Status committed = writer_.commit(); !committed) return fail(withPath(path_, committed.reason()));
   return vestara::Status::success();
 }
 

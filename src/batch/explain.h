@@ -14,26 +14,24 @@
 #include <string>
 
 #include "batch.h"
-#include "files/safe_file.h"
+#include "outputs.h"
 
 namespace vestara::batch {
 
 /// The JSON line of one row, without its line break.
 std::string explainLine(const RowOutcome& row, const std::string& message);
 
-/// The file of a run. It appears under its name only when the run
-/// completes (a device or FIFO is written as the rows come).
+/// The file of a run, among the run's outputs: it appears under its name
+/// only when the run completes.
 class ExplainFile {
  public:
   /// Starts the file; fails when it cannot be created.
-  vestara::Status open(const std::filesystem::path& path);
+  vestara::Status open(Staging& staging, const std::filesystem::path& path);
   /// Writes one row.
   vestara::Status add(const RowOutcome& row, const std::string& message);
-  /// Makes the file whole under its name.
-  vestara::Status commit();
 
  private:
-  files::SafeFileWriter writer_;
+  std::FILE* out_ = nullptr;
   std::filesystem::path path_;
 };
 

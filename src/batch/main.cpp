@@ -9,12 +9,17 @@
 // vestara-batch --columns
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 #include "batch.h"
+#include "files/safe_file.h"
+#include "outputs.h"
 #include "roster/columns.h"
 #include "records_run.h"
 #include "summary.h"
@@ -32,9 +37,31 @@ std::string oneLine(std::string text) {
   return text;
 }
 
+// Ctrl-C and SIGTERM end the run at once, but only after its temporary files
+// (results, PDFs, a workbook's folder, a records file it made) are removed:
+// every target stays as it was. The signals are blocked in every thread and
+// taken by one that waits for them, so the removal runs as ordinary code.
+void watchSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  if (::pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  std::thread([set] {
+    int signal = 0;
+    while (::sigwait(&set, &signal) != 0) {
+    }
+    static const char kSaid[] = "vestara-batch: stopped by a signal; its temporary files were removed\n";
+    [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    vestara::files::removeTemporaryPathsAndExit(128 + signal);
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any other thread starts, so that they all leave the signals to it.
+  watchSignals();
   CLI::App app{"Computes the personnel decree of every employee of a roster."};
   app.set_version_flag("--version", "vestara-batch " VESTARA_VERSION);
   std::string base;
@@ -132,6 +159,10 @@ int main(int argc, char** argv) {
   options.excel = excel;
 
   std::string reason;
+  // A run that stores decrees puts its outputs in place only once they are
+  // stored; what cannot be renamed into place is written after that.
+  vestara::batch::Staging staging(stdout, records);
+  options.staging = &staging;
 #if VESTARA_BATCH_PDF
   std::unique_ptr<vestara::report::BatchPdfRun> pdf;
   if (app.count("--pdf") != 0) {
@@ -145,6 +176,15 @@ int main(int argc, char** argv) {
     options.onRow = pdf->hook();
     pdf->setDetails(details);
     options.traced = details;
+    options.rowCheck = [run = pdf.get()](const vestara::batch::RowOutcome& row) { return run->check(row); };
+    // Each report is compared with every other file of the run.
+    const vestara::batch::RunFiles files = vestara::batch::runFiles(
+        options, records ? std::optional<std::filesystem::path>(db) : std::nullopt, std::nullopt, std::nullopt);
+    vestara::batch::KnownFiles known;
+    for (const auto& f : files.inputs) known.add(f);
+    for (const auto& f : files.outputs) known.add(f);
+    pdf->setKnownFiles(std::move(known));
+    staging.addPart([run = pdf.get()] { return run->finish(); }, [run = pdf.get()] { return run->publish(); });
   }
 #endif
   vestara::batch::RunSummary summary;
@@ -168,12 +208,10 @@ int main(int argc, char** argv) {
   }
 #if VESTARA_BATCH_PDF
   if (pdf) {
-    // Every PDF on disk and the progress line ended before anything more is said.
-    if (auto failure = pdf->finish(); failure && status != vestara::batch::kCannotRun) {
-      status = vestara::batch::kCannotRun;
-      reason = *failure;
-    }
-    summary.setPdfsWritten(pdf->written());
+    // The progress line ended before anything more is said; a failure to
+    // write a PDF was the run's own (the PDFs are part of its outputs).
+    (void)pdf->finish();
+    summary.setPdfsWritten(status == vestara::batch::kCannotRun ? 0 : pdf->written());
   }
 #endif
   if (status == vestara::batch::kCannotRun) std::cerr << "vestara-batch: " << oneLine(reason) << '\n';

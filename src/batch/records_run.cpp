@@ -1,7 +1,13 @@
 #include "records_run.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/safe_file.h"
+#include "outputs.h"
 
 #include "roster/cells.h"
 #include "roster/columns.h"
@@ -37,6 +43,28 @@ void noteChanges(Records& records, const store::YearBook::Filling& filling, cons
   }
 }
 
+// The decrees of `filling` stored between the outputs made whole and the
+// outputs put in place: a failure before the commit changes nothing, and
+// once the decrees are stored a failure says so.
+int storeAndPublish(Records& records, store::YearBook::Filling& filling, const Options& options,
+                    const RecordsOptions& ro, bool noteRenames, std::string& reason) {
+  if (auto failure = options.staging->prepare()) {
+    reason = *failure;
+    return kCannotRun;
+  }
+  if (vestara::Status committed = filling.commit(); !committed) {
+    reason = committed.reason();
+    return kCannotRun;
+  }
+  if (ro.stored) *ro.stored = true;
+  if (noteRenames) noteChanges(records, filling, ro);
+  if (auto failure = options.staging->publish(true)) {
+    reason = *failure;
+    return kCannotRun;
+  }
+  return kAllOk;
+}
+
 // Runs `roster` and stores every row that computes as a decree of `year`;
 // the year's base data become `base`.
 int computeAndStore(Records& records, const Options& options, const RecordsOptions& ro, std::FILE* roster,
@@ -56,13 +84,8 @@ int computeAndStore(Records& records, const Options& options, const RecordsOptio
     return options.onRow ? options.onRow(row) : std::nullopt;
   };
   const int status = runWithBase(run, roster, base, stdOut, reason);
-  if (status != kCannotRun) {
-    if (vestara::Status committed = (*filling)->commit(); !committed) {
-      reason = committed.reason();
-      return kCannotRun;
-    }
-    noteChanges(records, **filling, ro);
-  }
+  if (status == kCannotRun) return status;
+  if (storeAndPublish(records, **filling, options, ro, true, reason) != kAllOk) return kCannotRun;
   return status;
 }
 
@@ -123,12 +146,8 @@ int nextYear(Records& records, const Options& options, const RecordsOptions& ro,
     return anyFailed;
   };
   const int status = runSource(options, source, base, stdOut, reason);
-  if (status != kCannotRun) {
-    if (vestara::Status committed = (*filling)->commit(); !committed) {
-      reason = committed.reason();
-      return kCannotRun;
-    }
-  }
+  if (status == kCannotRun) return status;
+  if (storeAndPublish(records, **filling, options, ro, false, reason) != kAllOk) return kCannotRun;
   return status;
 }
 
@@ -166,13 +185,8 @@ int carryForward(Records& records, const Options& options, const RecordsOptions&
     return anyFailed;
   };
   const int status = runSource(options, source, *base, stdOut, reason);
-  if (status != kCannotRun) {
-    if (vestara::Status committed = (*filling)->commit(); !committed) {
-      reason = committed.reason();
-      return kCannotRun;
-    }
-    noteChanges(records, **filling, ro);
-  }
+  if (status == kCannotRun) return status;
+  if (storeAndPublish(records, **filling, options, ro, true, reason) != kAllOk) return kCannotRun;
   return status;
 }
 
@@ -236,7 +250,11 @@ int rosterBase(std::FILE* roster, const Options& options, std::optional<calc::Ba
 
 }  // namespace
 
-int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdOut, std::string& reason) {
+namespace {
+
+// The run itself, once the file it may make is watched.
+int runRecordsFile(const Options& options, const RecordsOptions& ro, std::FILE* stdOut, std::string& reason,
+                   const std::function<void()>& made) {
   // What can be refused before the roster is read comes first, so a wrong
   // command never creates a records file.
   for (int y : {ro.year, ro.nextYear.value_or(ro.year)}) {
@@ -261,7 +279,7 @@ int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdO
     }
   }
   // A new file is made only by a run that stores.
-  if (!importing && !ro.nextYear && !fs::exists(ro.db)) {
+  if (!importing && !fs::exists(ro.db)) {
     reason = "the records file " + quotedForMessage(ro.db.string()) + " does not exist";
     return kCannotRun;
   }
@@ -292,6 +310,7 @@ int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdO
     }
   }
   const auto records = Records::open(ro.db, reason);
+  if (made) made();
   if (!records) return kCannotRun;
   try {
     if (ro.exportRoster) return exportYear(*records, ro.year, *ro.exportRoster, reason);
@@ -303,6 +322,50 @@ int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdO
     reason = e.what();
     return kCannotRun;
   }
+}
+
+}  // namespace
+
+int runRecords(const Options& options, const RecordsOptions& ro, std::FILE* stdOut, std::string& reason) {
+  {
+    const RunFiles files = runFiles(options, ro.db, ro.exportRoster, ro.exportDecrees);
+    if (auto clash = findClash(files.inputs, files.outputs)) {
+      reason = *clash;
+      return kCannotRun;
+    }
+  }
+  Staging own(stdOut, true);
+  Options staged = options;
+  if (staged.staging == nullptr) staged.staging = &own;
+  bool stored = false;
+  RecordsOptions watched = ro;
+  if (watched.stored == nullptr) watched.stored = &stored;
+
+  // A records file this run makes goes again unless the run stores into it,
+  // and a signal before then removes it too.
+  struct stat before {};
+  const bool existed = ::lstat(ro.db.c_str(), &before) == 0;
+  std::optional<struct stat> made;
+  const std::string journal = ro.db.string() + "-journal";
+  const auto noteMade = [&] {
+    struct stat now {};
+    if (existed || ::lstat(ro.db.c_str(), &now) != 0) return;
+    made = now;
+    files::holdTemporaryPath(ro.db);
+    files::holdTemporaryPath(journal);
+  };
+  const int status = runRecordsFile(staged, watched, stdOut, reason, noteMade);
+  if (made) {
+    files::releaseTemporaryPath(ro.db);
+    files::releaseTemporaryPath(journal);
+    struct stat now {};
+    if (!*watched.stored && ::lstat(ro.db.c_str(), &now) == 0 && now.st_dev == made->st_dev &&
+        now.st_ino == made->st_ino) {
+      ::unlink(ro.db.c_str());
+      ::unlink(journal.c_str());
+    }
+  }
+  return status;
 }
 
 }  // namespace vestara::batch

@@ -35,11 +35,18 @@ struct RecordsOptions {
   /// Lines for the end of the run's summary: each employee the run renamed
   /// ("renamed 1001: old -> new"), and next year's decrees a run left stale.
   std::vector<std::string>* notes = nullptr;
+  /// Set true once the run has stored its decrees (its outputs may still
+  /// fail to reach their names afterwards).
+  bool* stored = nullptr;
 };
 
 /// Runs one of them; statuses as `run`. A year outside 1300–1499 is refused
-/// before any file is made. `options.roster` is unused by
-/// the next year and the export.
+/// before any file is made, and a refused run leaves no records file it
+/// made. The outputs are written whole under temporary names, the decrees
+/// stored, and the outputs then put in place (see outputs.h): kCannotRun
+/// before the decrees were stored means nothing changed, and its reason
+/// says when they were. `options.roster` is unused by the next year and
+/// the export.
 int runRecords(const Options& options, const RecordsOptions& records, std::FILE* stdOut, std::string& reason);
 
 }  // namespace vestara::batch

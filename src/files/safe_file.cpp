@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +81,45 @@ void syncFolder(const fs::path& dir) {
   }
 }
 
+// The temporary paths that exist now. Made once and never destroyed: a
+// thread ending the process reads it while others may still run.
+struct TemporaryPaths {
+  std::recursive_mutex mutex;
+  std::set<std::string> paths;
+};
+
+TemporaryPaths& temporaryPaths() {
+  static TemporaryPaths* const paths = new TemporaryPaths;
+  return *paths;
+}
+
 }  // namespace
+
+void holdTemporaryPath(const fs::path& path) {
+  TemporaryPaths& t = temporaryPaths();
+  const std::lock_guard lock(t.mutex);
+  t.paths.insert(path.string());
+}
+
+void releaseTemporaryPath(const fs::path& path) {
+  TemporaryPaths& t = temporaryPaths();
+  const std::lock_guard lock(t.mutex);
+  t.paths.erase(path.string());
+}
+
+TemporaryPathsFrozen::TemporaryPathsFrozen() { temporaryPaths().mutex.lock(); }
+TemporaryPathsFrozen::~TemporaryPathsFrozen() { temporaryPaths().mutex.unlock(); }
+
+void removeTemporaryPathsAndExit(int status) {
+  TemporaryPaths& t = temporaryPaths();
+  // Held until the end: no writer makes, renames or removes a file meanwhile.
+  t.mutex.lock();
+  for (const std::string& p : t.paths) {
+    std::error_code ec;
+    fs::remove_all(p, ec);
+  }
+  ::_exit(status);
+}
 
 SafeFileWriter::SafeFileWriter(SafeFileOptions options) : options_(options) {
   if (options_.write == nullptr) options_.write = &::write;
@@ -91,9 +131,15 @@ SafeFileWriter::~SafeFileWriter() { discard(); }
 void SafeFileWriter::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) {
+    TemporaryPaths& t = temporaryPaths();
+    const std::lock_guard lock(t.mutex);
+    ::unlink(temp_.c_str());
+    t.paths.erase(temp_.string());
+  }
   temp_.clear();
   inPlace_ = false;
+  finished_ = false;
 }
 
 Status SafeFileWriter::open(const fs::path& path) {
@@ -102,16 +148,25 @@ Status SafeFileWriter::open(const fs::path& path) {
   fs::path target = path;
   bool exists = false;
   if (!options_.followLinks) {
-    struct stat entry {};
-    if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) return fail(systemReason(ELOOP));
-  }
-  if (::stat(path.c_str(), &st) == 0) {
+    // The name itself, never what a link there leads to.
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) return fail(kIsALink);
+      if (S_ISDIR(st.st_mode)) return fail(systemReason(EISDIR));
+      if (!S_ISREG(st.st_mode)) return fail(kNotARegularFile);
+      if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail(systemReason(errno));
+      }
+      exists = true;
+    } else if (errno != ENOENT) {
+      return fail(systemReason(errno));
+    }
+  } else if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return fail(systemReason(EISDIR));
     if (!S_ISREG(st.st_mode)) {
       // Replacing a device or a FIFO would destroy it (the system's
       // /dev/null, for one): its reader gets the bytes instead. The open
       // follows links as they stand, /dev/stdout's included.
-      if (!options_.writeOtherFilesInPlace) return fail("Not a regular file");
+      if (!options_.writeOtherFilesInPlace) return fail(kNotARegularFile);
       const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd < 0) return fail(systemReason(errno));
       struct stat opened {};
@@ -162,13 +217,18 @@ Status SafeFileWriter::open(const fs::path& path) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const fs::path temp = dir / (base + options_.tempSuffix() + ".tmp");
     // O_EXCL with O_NOFOLLOW: a link planted at the name is never written
-    // through; the name is simply taken and another is tried.
+    // through; the name is simply taken and another is tried. Made and
+    // listed at once, so that a signal finds every temporary file.
+    TemporaryPaths& t = temporaryPaths();
+    std::unique_lock lock(t.mutex);
     const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW,
                           options_.privateFile ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return fail(systemReason(errno));
     }
+    t.paths.insert(temp.string());
+    lock.unlock();
     fd_ = fd;
     temp_ = temp;
     target_ = target;
@@ -214,22 +274,47 @@ Status SafeFileWriter::write(std::string_view bytes) {
   return Status::success();
 }
 
-Status SafeFileWriter::commit() {
+Status SafeFileWriter::finish() {
+  if (finished_) return Status::success();
   if (fd_ < 0) return fail(systemReason(EBADF));
   const int fd = fd_;
   fd_ = -1;
   if (inPlace_) {
-    inPlace_ = false;
-    if (::close(fd) != 0) return fail(systemReason(errno));
+    if (::close(fd) != 0) {
+      const int error = errno;
+      discard();
+      return fail(systemReason(error));
+    }
+    finished_ = true;
     return Status::success();
   }
   int error = 0;
   if (::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
     discard();
     return fail(systemReason(error));
+  }
+  finished_ = true;
+  return Status::success();
+}
+
+Status SafeFileWriter::commit() {
+  if (Status finished = finish(); !finished) return finished;
+  finished_ = false;
+  if (inPlace_) {
+    inPlace_ = false;
+    return Status::success();
+  }
+  {
+    TemporaryPaths& t = temporaryPaths();
+    const std::lock_guard lock(t.mutex);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      const int error = errno;
+      discard();
+      return fail(systemReason(error));
+    }
+    t.paths.erase(temp_.string());
   }
   temp_.clear();
   syncFolder(folderOf(target_));
@@ -255,6 +340,37 @@ Status makePrivateFolders(const fs::path& path) {
   // The umask may have taken bits away; it never adds any.
   if (::chmod(path.c_str(), 0700) != 0) return fail(systemReason(errno));
   return Status::success();
+}
+
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return FileIdentity{st.st_dev, st.st_ino, {}, S_ISCHR(st.st_mode)};
+  if (errno != ENOENT) return std::nullopt;
+  // Not there, or a link that leads nowhere: the name that writing would
+  // create, in the folder that holds it.
+  fs::path name = path;
+  for (int hops = 0;; ++hops) {
+    struct stat entry {};
+    if (::lstat(name.c_str(), &entry) != 0) break;
+    if (!S_ISLNK(entry.st_mode) || hops == kMaxLinks) return std::nullopt;
+    std::string buf(4096, '\0');
+    const ssize_t n = ::readlink(name.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<std::size_t>(n) == buf.size()) return std::nullopt;
+    buf.resize(static_cast<std::size_t>(n));
+    const fs::path next(buf);
+    name = next.is_absolute() ? next : name.parent_path() / next;
+  }
+  const std::string file = name.filename().string();
+  if (file.empty() || file == "." || file == "..") return std::nullopt;
+  const fs::path folder = name.parent_path().empty() ? fs::path(".") : name.parent_path();
+  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino, file, false};
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  const auto first = fileIdentity(a);
+  const auto second = fileIdentity(b);
+  return first && second && *first == *second;
 }
 
 Status writeFileSafely(const fs::path& path, std::string_view bytes, const SafeFileOptions& options) {

@@ -17,6 +17,11 @@
 // - An existing target that is not a regular file (a character device such
 //   as a terminal, a FIFO, a socket) cannot be replaced without destroying
 //   it: it is written in place instead.
+// - A run that must not show its files before it has stored its decrees
+//   finishes each writer (the bytes on disk under the temporary name) and
+//   commits them all once it has stored them.
+// - The temporary files that exist at any moment are listed, so that a
+//   program ended by a signal can remove them before it exits.
 #pragma once
 
 #include <filesystem>
@@ -47,7 +52,9 @@ struct SafeFileOptions {
   /// The new file readable and writable by its owner only (0600), whatever
   /// the umask or the replaced file's bits: for files of employees' data.
   bool ownerOnly = false;
-  /// false: a link at the target's name is refused rather than followed.
+  /// False: a link at the target's name is never followed, and anything
+  /// there but a regular file is refused; the rename replaces only the name
+  /// itself (for files written into a folder others may write into).
   bool followLinks = true;
 };
 
@@ -56,6 +63,11 @@ struct SafeFileOptions {
 /// already there are left as they are. Fails with the system's reason, or
 /// when `path` is there and no folder.
 Status makePrivateFolders(const std::filesystem::path& path);
+
+/// Why a writer that does not follow links refused its target: the target's
+/// name is a link, or something other than a regular file.
+inline constexpr const char* kIsALink = "it is a link, which is never followed here";
+inline constexpr const char* kNotARegularFile = "Not a regular file";
 
 /// Replaces the file at `path` with `bytes` so that a reader sees the old file
 /// or the new one, whole. An existing target that is not a regular file
@@ -80,8 +92,13 @@ class SafeFileWriter {
   Status open(const std::filesystem::path& path);
   /// Appends all of `bytes`, however few the system takes at a time.
   Status write(std::string_view bytes);
-  /// Makes what was written the file at the path. The writer is closed
-  /// afterwards, whether it succeeded or not.
+  /// Makes what was written whole on disk under the temporary name (a target
+  /// written in place is closed), without replacing the target yet; a later
+  /// `commit` only renames. A failure discards the temporary file.
+  Status finish();
+  /// Makes what was written the file at the path (finishing it first when
+  /// `finish` was not called). The writer is closed afterwards, whether it
+  /// succeeded or not.
   Status commit();
 
   /// The descriptor being written (-1 when closed), for a caller that writes
@@ -89,6 +106,8 @@ class SafeFileWriter {
   int fd() const { return fd_; }
   /// True when the target is written in place rather than replaced.
   bool inPlace() const { return inPlace_; }
+  /// The file the commit replaces or creates (links resolved).
+  const std::filesystem::path& target() const { return target_; }
 
  private:
   void discard();
@@ -98,6 +117,48 @@ class SafeFileWriter {
   bool inPlace_ = false;
   std::filesystem::path target_;  // links resolved: the name the rename replaces
   std::filesystem::path temp_;    // empty when none exists
+  bool finished_ = false;         // written, synced and closed; not yet renamed
 };
+
+/// Which file a name leads to: its device and inode when it exists (links
+/// followed), else its folder's device and inode and its own name (a link
+/// that leads nowhere is followed to the name it would create). Two names
+/// with one identity are one file, written or not.
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string name;     // empty when the file exists
+  bool device = false;  // a character device (a terminal): written, never replaced
+  bool operator==(const FileIdentity& o) const { return dev == o.dev && ino == o.ino && name == o.name; }
+};
+
+/// Nothing when neither the name nor its folder can be looked at.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
+/// Whether the two names lead to the same file (one not made yet included).
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+/// The temporary files and folders that exist at this moment, for a program
+/// ended by a signal. The writers list theirs themselves; another temporary
+/// file or folder (a workbook's building folder) is listed by its maker.
+/// Thread-safe.
+void holdTemporaryPath(const std::filesystem::path& path);
+void releaseTemporaryPath(const std::filesystem::path& path);
+
+/// While one exists, no temporary file is made, renamed or removed, and
+/// `removeTemporaryPathsAndExit` waits: a run renaming its outputs into place
+/// renames them all before a signal ends it.
+class TemporaryPathsFrozen {
+ public:
+  TemporaryPathsFrozen();
+  ~TemporaryPathsFrozen();
+  TemporaryPathsFrozen(const TemporaryPathsFrozen&) = delete;
+  TemporaryPathsFrozen& operator=(const TemporaryPathsFrozen&) = delete;
+};
+
+/// Removes every listed temporary file and folder and ends the process with
+/// `status` at once (no destructors, no buffered output). For a thread that
+/// received a signal; never from a signal handler itself.
+[[noreturn]] void removeTemporaryPathsAndExit(int status);
 
 }  // namespace vestara::files

@@ -37,7 +37,10 @@ struct Workbook::Impl {
   ~Impl() {
     if (book != nullptr) workbook_close(book);  // frees it; the file goes with the folder
     std::error_code ec;
-    if (!folder.empty()) fs::remove_all(folder, ec);
+    if (!folder.empty()) {
+      fs::remove_all(folder, ec);
+      files::releaseTemporaryPath(folder);
+    }
   }
 
   Status check(lxw_error error) {
@@ -65,6 +68,7 @@ Result<std::unique_ptr<Workbook>> Workbook::start(const fs::path& target,
     return fail("cannot make a temporary folder for the workbook");
   }
   impl->folder = folder;
+  files::holdTemporaryPath(impl->folder);
   impl->folderText = folder;
   impl->file = impl->folder / "results.xlsx";
 
@@ -154,7 +158,7 @@ Status Workbook::add(const RowOutcome& outcome) {
   return w.check(worksheet_write_number(ws, r, kTotalColumn, outcome.state.Koll, w.amount));
 }
 
-Status Workbook::commit() {
+Status Workbook::finishInto(const std::function<Status(std::string_view)>& sink) {
   Impl& w = *impl_;
   lxw_workbook* book = w.book;
   w.book = nullptr;
@@ -162,16 +166,21 @@ Status Workbook::commit() {
 
   std::ifstream in(w.file, std::ios::binary);
   if (!in) return fail("cannot read the finished workbook");
-  files::SafeFileWriter writer;
-  if (Status e = writer.open(w.target); !e) return e;
   std::string buf(1 << 16, '\0');
   while (in) {
     in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
     const auto n = static_cast<std::size_t>(in.gcount());
     if (n == 0) break;
-    if (Status e = writer.write(std::string_view(buf.data(), n)); !e) return e;
+    if (Status e = sink(std::string_view(buf.data(), n)); !e) return e;
   }
   if (in.bad()) return fail("cannot read the finished workbook");
+  return Status::success();
+}
+
+Status Workbook::commit() {
+  files::SafeFileWriter writer;
+  if (Status e = writer.open(impl_->target); !e) return e;
+  if (Status e = finishInto([&](std::string_view bytes) { return writer.write(bytes); }); !e) return e;
   return writer.commit();
 }
 
@@ -180,11 +189,13 @@ Status writeTableWorkbook(const fs::path& target, const std::string& sheet, cons
   std::error_code ec;
   std::string folder = (fs::temp_directory_path(ec) / "vestara-xlsx-XXXXXX").string();
   if (ec || ::mkdtemp(folder.data()) == nullptr) return fail("cannot make a temporary folder for the workbook");
+  files::holdTemporaryPath(folder);
   struct Cleanup {
     fs::path folder;
     ~Cleanup() {
       std::error_code e;
       fs::remove_all(folder, e);
+      files::releaseTemporaryPath(folder);
     }
   } cleanup{folder};
   const fs::path file = fs::path(folder) / "table.xlsx";

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "roster/row_outcome.h"
@@ -34,6 +36,9 @@ class Workbook {
   Status add(const RowOutcome& row);
   /// Finishes the workbook and writes it to the target.
   Status commit();
+  /// Finishes the workbook and hands its bytes, in pieces, to `sink` rather
+  /// than to the target (a run that writes its outputs when it chooses).
+  Status finishInto(const std::function<Status(std::string_view)>& sink);
 
  private:
   struct Impl;

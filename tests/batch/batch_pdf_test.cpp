@@ -15,6 +15,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -334,21 +335,98 @@ TEST_F(BatchPdf, DetailsOnTwoThreadsAsOnOne) {
   }
 }
 
-// A PDF that cannot be written ends the run with its reason, however many
-// threads make them; the rows before it have their reports.
-TEST_F(BatchPdf, AReportThatCannotBeWrittenEndsTheRun) {
+// A report's name that is a link (to a file, or leading nowhere) or
+// something other than a regular file is never written through nor
+// replaced: that row is an error and the run goes on.
+TEST_F(BatchPdf, ANameThatIsALinkOrNotARegularFileIsARowError) {
   for (const char* jobs : {"--jobs 1", "--jobs 3"}) {
     SCOPED_TRACE(jobs);
     const fs::path out = dir / (std::string("out") + jobs[7]);
     fs::create_directories(out / "0003-c.pdf");  // a folder where the third report goes
+    std::ofstream(dir / "victim", std::ios::binary) << "not a report";
+    fs::create_symlink(dir / "victim", out / "0001-a.pdf");
+    fs::create_symlink(dir / "created", out / "0002-b.pdf");
     std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
     for (const char* name : {"a", "b", "c", "d"}) roster += std::string(name) + ",12,0,1,0,5,50,100\n";
-    EXPECT_EQ(run(roster, out, jobs), 2);
-    EXPECT_NE(errors().find("cannot write"), std::string::npos) << errors();
-    EXPECT_NE(errors().find("0003-c.pdf"), std::string::npos) << errors();
-    EXPECT_TRUE(fs::exists(out / "0001-a.pdf"));
-    EXPECT_TRUE(fs::exists(out / "0002-b.pdf"));
+    EXPECT_EQ(run(roster, out, jobs), 1) << errors();
+    EXPECT_EQ(fileBytes(dir / "victim"), "not a report");
+    EXPECT_FALSE(fs::exists(dir / "created"));
+    EXPECT_TRUE(fs::is_symlink(out / "0001-a.pdf"));
+    EXPECT_TRUE(fs::is_directory(out / "0003-c.pdf"));
+    EXPECT_EQ(fileBytes(out / "0004-d.pdf").substr(0, 5), "%PDF-");
+    const std::string results = fileBytes(dir / "out.csv");
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(results);
+    for (std::string line; std::getline(lines, line);) rows.push_back(vestara::tests::splitCsvLine(line));
+    ASSERT_EQ(rows.size(), 5u) << results;
+    for (std::size_t r = 1; r <= 3; ++r) EXPECT_EQ(rows[r].at(2), "error") << results;
+    EXPECT_NE(rows[1].at(3).find("is a link"), std::string::npos) << rows[1].at(3);
+    EXPECT_NE(rows[2].at(3).find("0002-b.pdf"), std::string::npos) << rows[2].at(3);
+    EXPECT_NE(rows[3].at(3).find("not a regular file"), std::string::npos) << rows[3].at(3);
+    EXPECT_EQ(rows[4].at(2), "ok");
   }
+}
+
+// A report that cannot be written for any other reason (here a full disk)
+// stops the run before anything is stored or put in place.
+TEST_F(BatchPdf, AReportThatCannotBeWrittenChangesNothing) {
+  const fs::path out = dir / "small";
+  fs::create_directory(out);
+  // A small disk of its own: one report fits, not two.
+  if (std::system(("mount -t tmpfs -o size=40k tmpfs '" + out.string() + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { (void)std::system(("umount '" + at.string() + "'").c_str()); }
+  } unmount{out};
+  std::string roster = "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+  for (const char* row : {"1,a", "2,b", "3,c"}) roster += std::string(row) + ",12,0,1,0,5,50,100\n";
+  const std::string db = (dir / "v.db").string();
+  EXPECT_EQ(run(roster, out, "--db '" + db + "' --year 1403"), 2);
+  EXPECT_NE(errors().find(".pdf"), std::string::npos) << errors();
+  EXPECT_FALSE(fs::exists(dir / "v.db")) << "a records file made by a run that stored nothing";
+  EXPECT_FALSE(fs::exists(dir / "out.csv"));
+  EXPECT_EQ(filesUnder(out), std::set<std::string>{});
+}
+
+// A folder another account may write into (without the sticky bit) or owns
+// could lead the reports anywhere: it is refused before anything is written.
+TEST_F(BatchPdf, AFolderOthersControlIsRefused) {
+  const std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\na,12,0,1,0,5,50,100\n";
+  struct Case {
+    fs::perms mode;
+    bool otherOwner;
+    int status;
+  };
+  int n = 0;
+  for (const Case& c : {Case{fs::perms(0777), false, 2}, Case{fs::perms(0770), false, 0},
+                        Case{fs::perms(01777), false, 0}, Case{fs::perms(0700), true, 2}}) {
+    const fs::path out = dir / ("f" + std::to_string(n++));
+    SCOPED_TRACE(out.filename().string());
+    fs::create_directory(out);
+    fs::permissions(out, c.mode);
+    if (c.otherOwner && ::chown(out.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "cannot give a folder away here";
+    fs::remove(dir / "out.csv");
+    EXPECT_EQ(run(roster, out), c.status) << errors();
+    EXPECT_EQ(fs::exists(out / "0001-a.pdf"), c.status == 0);
+    EXPECT_EQ(fs::exists(dir / "out.csv"), c.status == 0);
+    if (c.status == 2) {
+      EXPECT_NE(errors().find("refused"), std::string::npos) << errors();
+    }
+  }
+}
+
+// A report named like another file of the run is refused, and nothing is
+// written.
+TEST_F(BatchPdf, AReportThatIsAnotherFileOfTheRunIsRefused) {
+  const fs::path out = dir / "reports";
+  fs::create_directory(out);
+  const std::string roster = "Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\na,12,0,1,0,5,50,100\n";
+  EXPECT_EQ(run(roster, out, "--explain '" + (out / "0001-a.pdf").string() + "'"), 2);
+  EXPECT_NE(errors().find("the same file as --explain"), std::string::npos) << errors();
+  EXPECT_EQ(filesUnder(out), std::set<std::string>{});
+  EXPECT_FALSE(fs::exists(dir / "out.csv"));
 }
 
 TEST_F(BatchPdf, AFolderThatCannotBeMadeStopsTheRun) {

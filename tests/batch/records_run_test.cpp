@@ -554,3 +554,240 @@ TEST_F(RecordsRun, ACorrectionCarriesForwardAndTheDecreesExport) {
   EXPECT_EQ(exec("--db other2.db --year 1404 --base 1403.ini back.csv"), 2);
   EXPECT_FALSE(fs::exists(dir / "other2.db"));
 }
+
+namespace {
+
+// The hidden temporary files a run leaves beside its targets, if any.
+std::vector<std::string> leftovers(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.front() == '.' || name.rfind("vestara-xlsx-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+// An output that is an input or another output is refused before anything
+// is written, whatever name leads to it.
+TEST_F(RecordsRun, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
+  write("r.csv", kRoster);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  fs::create_symlink("v.db", dir / "link.csv");
+  fs::create_hard_link(dir / "r.csv", dir / "hard.csv");
+  fs::create_directory(dir / "sub");
+  const std::string db = read("v.db");
+  const std::string roster = read("r.csv");
+  const std::string base = read("1403.ini");
+  struct Case {
+    const char* args;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"--db v.db --year 1404 --base 1403.ini --out v.db r.csv", "--out \"v.db\"", "records file \"v.db\""},
+           {"--db v.db --year 1404 --base 1403.ini --explain v.db r.csv", "--explain \"v.db\"", "\"v.db\""},
+           {"--db v.db --year 1403 --export-roster v.db", "--export-roster \"v.db\"", "\"v.db\""},
+           {"--db v.db --year 1403 --export-decrees ./sub/../v.db", "--export-decrees", "records file \"v.db\""},
+           {"--db v.db --year 1404 --base 1403.ini --out link.csv r.csv", "\"link.csv\"", "records file \"v.db\""},
+           {"--db v.db --year 1404 --base 1403.ini --out r.csv r.csv", "--out \"r.csv\"", "roster \"r.csv\""},
+           {"--db v.db --year 1404 --base 1403.ini --out hard.csv r.csv", "\"hard.csv\"", "roster \"r.csv\""},
+           {"--db v.db --year 1404 --base 1403.ini --out 1403.ini r.csv", "\"1403.ini\"", "base data"},
+           {"--db v.db --year 1404 --base 1403.ini --out v.db-journal r.csv", "\"v.db-journal\"", "journal"},
+           {"--db v.db --year 1404 --base 1403.ini --out X --explain X r.csv", "--explain \"X\"", "--out \"X\""},
+           {"--db v.db --year 1404 --base 1403.ini --out X --explain sub/../X r.csv", "--explain", "--out \"X\""},
+           {"--db new.db --year 1404 --base 1403.ini --out new.db r.csv", "--out \"new.db\"", "\"new.db\""},
+           {"--base 1403.ini --out r.csv r.csv", "--out \"r.csv\"", "roster"},
+           {"--out info.ini r.csv", "--out \"info.ini\"", "info.ini\""},
+       }) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(exec(c.args), 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.first), std::string::npos) << err;
+    EXPECT_NE(err.find(c.second), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(read("v.db"), db);
+    EXPECT_EQ(read("r.csv"), roster);
+    EXPECT_EQ(read("1403.ini"), base);
+    EXPECT_FALSE(fs::exists(dir / "X"));
+    EXPECT_FALSE(fs::exists(dir / "new.db"));
+    EXPECT_FALSE(fs::exists(dir / "info.ini"));
+    EXPECT_FALSE(fs::exists(dir / "v.db-journal"));
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+  // Two files of their own are written as ever.
+  EXPECT_EQ(exec("--db v.db --year 1404 --base 1403.ini --out X --explain sub/X r.csv"), 1) << err;
+  EXPECT_TRUE(fs::exists(dir / "X"));
+  EXPECT_TRUE(fs::exists(dir / "sub" / "X"));
+}
+
+// A command refused after the records file was opened leaves no new one.
+TEST_F(RecordsRun, ARefusedCommandLeavesNoNewRecordsFile) {
+  write("empty.csv", "");
+  write("header.csv", "PersonnelNo,Edit1\n");
+  fs::create_directory(dir / "folder.csv");
+  for (const char* args : {"--db n.db --year 1403 --export-roster x.csv", "--db n.db --year 1403 --export-decrees x.csv",
+                           "--db n.db --next-year 1403 1404 --base 1404.ini", "--db n.db --carry-forward 1404",
+                           "--db n.db --year 1403 --base 1403.ini empty.csv",
+                           "--db n.db --year 1403 --base 1403.ini folder.csv"}) {
+    EXPECT_EQ(exec(args), 2) << args;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
+    EXPECT_FALSE(fs::exists(dir / "n.db")) << args;
+    EXPECT_FALSE(fs::exists(dir / "n.db-journal")) << args;
+    EXPECT_FALSE(fs::exists(dir / "x.csv")) << args;
+  }
+}
+
+// The records file cannot take the decrees at the commit (another account
+// reads it, or the disk is full): no output is replaced and nothing stored.
+TEST_F(RecordsRun, ARecordsFileThatCannotCommitChangesNoOutput) {
+  write("r.csv", kRoster);
+  ASSERT_EQ(exec("--db v.db --year 1403 --base 1403.ini r.csv"), 1) << err;
+  const auto check = [&](int status, const char* why) {
+    SCOPED_TRACE(why);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find(why), std::string::npos) << err;
+    EXPECT_EQ(read("o.csv"), "old results\n");
+    EXPECT_EQ(read("e.jsonl"), "old lines\n");
+    EXPECT_EQ(read("o.xlsx"), "old book\n");
+    EXPECT_EQ(sqlText(dir / "v.db", "SELECT count(*) FROM current_decrees WHERE year = 1404"), "0");
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+  };
+  write("o.csv", "old results\n");
+  write("e.jsonl", "old lines\n");
+  write("o.xlsx", "old book\n");
+  {
+    // A reader's open transaction: the commit waits for it, then gives up.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "v.db").c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM current_decrees;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    check(exec("--db v.db --year 1404 --base 1404.ini --out o.csv --explain e.jsonl r.csv"), "locked");
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+  }
+  // The records file may not grow, the outputs fit.
+  ASSERT_GT(fs::file_size(dir / "v.db"), 20480u);
+  const std::string limited = std::string("trap '' XFSZ; ulimit -f 40; exec ") + VESTARA_BATCH_EXE +
+                              " --db v.db --year 1404 --base 1404.ini --out %s --explain e.jsonl r.csv "
+                              ">out.txt 2>err.txt";
+  for (const char* results : {"o.csv", "o.xlsx"}) {
+    char command[512];
+    std::snprintf(command, sizeof command, limited.c_str(), results);
+    const int status = shell(command);
+    err = read("err.txt");
+    check(status, "v.db");
+  }
+  // Once it can, the same run stores and writes everything.
+  EXPECT_EQ(exec("--db v.db --year 1404 --base 1404.ini --out o.csv --explain e.jsonl r.csv"), 1) << err;
+  EXPECT_EQ(sqlText(dir / "v.db", "SELECT count(*) FROM current_decrees WHERE year = 1404"), "2");
+  EXPECT_EQ(parse(read("o.csv")).rows.size(), 4u);
+}
+
+namespace {
+
+// Starts vestara-batch with `args` in `folder` (standard output and error to
+// out.txt and err.txt); it ends itself after a minute whatever happens.
+pid_t startBatch(const fs::path& folder, std::vector<std::string> args, const std::string& tmpdir = {}) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (::chdir(folder.c_str()) != 0) ::_exit(120);
+  if (!tmpdir.empty()) ::setenv("TMPDIR", tmpdir.c_str(), 1);
+  const int outFd = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int errFd = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(outFd, STDOUT_FILENO);
+  ::dup2(errFd, STDERR_FILENO);
+  ::alarm(60);
+  std::vector<char*> argv{const_cast<char*>(VESTARA_BATCH_EXE)};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(VESTARA_BATCH_EXE, argv.data());
+  ::_exit(121);
+}
+
+// Waits until `ready` holds, for ten seconds at most.
+template <typename Ready>
+bool waitFor(Ready ready) {
+  for (int i = 0; i < 1000; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return ready();
+}
+
+}  // namespace
+
+// A FIFO named as an output is written once the decrees are stored, while
+// nothing holds the records file: another program may write it meanwhile.
+TEST_F(RecordsRun, AFifoOutputWaitsForItsReaderWithoutHoldingTheRecordsFile) {
+  write("r.csv", kRoster);
+  ASSERT_EQ(::mkfifo((dir / "out.fifo").c_str(), 0600), 0);
+  const pid_t child =
+      startBatch(dir, {"--db", "v.db", "--year", "1403", "--base", "1403.ini", "--out", "out.fifo", "r.csv"});
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(waitFor([&] {
+    return sqlText(dir / "v.db", "SELECT count(*) FROM current_decrees WHERE year = 1403") == "2";
+  })) << "the decrees were not stored while the FIFO had no reader";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "v.db").c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 2000);
+  EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(other);
+  sqlite3_close(other);
+
+  // The reader comes: the results arrive whole and the run ends.
+  const int fifo = ::open((dir / "out.fifo").c_str(), O_RDONLY);
+  ASSERT_GE(fifo, 0);
+  std::string results;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fifo, buf, sizeof buf)) > 0;) results.append(buf, static_cast<std::size_t>(n));
+  ::close(fifo);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << read("err.txt");
+  const Table t = parse(results);
+  ASSERT_EQ(t.rows.size(), 4u) << results;
+  EXPECT_EQ(t.cell(1, "PersonnelNo"), "205");
+}
+
+// Ctrl-C or SIGTERM in the middle of a run: its temporary files are removed
+// and every target is as it was.
+TEST_F(RecordsRun, ASignalRemovesTheTemporaryFilesAndLeavesTheTargets) {
+  fs::create_directory(dir / "tmp");
+  std::string rows = "PersonnelNo,Edit1,ComboBox2,ComboBox3,EHGabl,EAGabl,Edit26,Edit5,Edit7\n";
+  for (int i = 0; i < 200; ++i) rows += std::to_string(1000 + i) + ",n" + std::to_string(i) + ",10,0,72000000,11000000,5,50,100\n";
+  for (const int signal : {SIGINT, SIGTERM}) {
+    for (const char* results : {"o.csv", "o.xlsx"}) {
+      SCOPED_TRACE(std::string(results) + " " + std::to_string(signal));
+      write(results, "old results\n");
+      write("e.jsonl", "old lines\n");
+      fs::remove(dir / "roster.fifo");
+      ASSERT_EQ(::mkfifo((dir / "roster.fifo").c_str(), 0600), 0);
+      const pid_t child = startBatch(
+          dir, {"--base", "1403.ini", "--out", results, "--explain", "e.jsonl", "roster.fifo"}, (dir / "tmp").string());
+      ASSERT_GT(child, 0);
+      // Half a roster: the run has its outputs under temporary names and
+      // waits for more rows.
+      const int feed = ::open((dir / "roster.fifo").c_str(), O_WRONLY);
+      ASSERT_GE(feed, 0);
+      ASSERT_EQ(::write(feed, rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+      const bool book = std::string(results) == "o.xlsx";
+      EXPECT_TRUE(waitFor([&] {
+        return leftovers(dir).size() == 2 && (!book || !leftovers(dir / "tmp").empty());
+      }));
+      ::kill(child, signal);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ::close(feed);
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+      EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+      EXPECT_EQ(leftovers(dir / "tmp"), std::vector<std::string>{});
+      EXPECT_EQ(read(results), "old results\n");
+      EXPECT_EQ(read("e.jsonl"), "old lines\n");
+    }
+  }
+}

@@ -204,7 +204,7 @@ TEST_F(SafeFile, AnOwnerOnlyFileIsPrivateAndFollowsNoLink) {
 
   write(dir / "elsewhere", "keep");
   fs::create_symlink("elsewhere", dir / "link.pdf");
-  EXPECT_EQ(writeFileSafely(dir / "link.pdf", "x", options).reason(), std::string(std::strerror(ELOOP)));
+  EXPECT_EQ(writeFileSafely(dir / "link.pdf", "x", options).reason(), std::string(kIsALink));
   EXPECT_TRUE(fs::is_symlink(dir / "link.pdf"));
   EXPECT_EQ(read(dir / "elsewhere"), "keep");
   fs::create_symlink("missing", dir / "dangling.pdf");
@@ -257,6 +257,72 @@ TEST_F(SafeFile, AFileTheUserCannotWriteIsRefusedWithTheSystemsReason) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become an ordinary user; 1: the save was not refused";
   EXPECT_EQ(read(file), "old");
   EXPECT_EQ(entries(), std::vector<std::string>{"info.ini"});
+}
+
+// A finished writer has its bytes on disk under the temporary name and
+// replaces nothing until it commits; dropped, it leaves nothing.
+TEST_F(SafeFile, AFinishedWriterReplacesNothingUntilItCommits) {
+  write("out.csv", "old");
+  {
+    SafeFileWriter writer;
+    ASSERT_EQ(writer.open(dir / "out.csv").reason(), "");
+    ASSERT_EQ(writer.write("new").reason(), "");
+    ASSERT_EQ(writer.finish().reason(), "");
+    EXPECT_EQ(read("out.csv"), "old");
+    EXPECT_EQ(entries().size(), 2u);
+  }
+  EXPECT_EQ(read("out.csv"), "old");
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.csv"});
+  SafeFileWriter writer;
+  ASSERT_EQ(writer.open(dir / "out.csv").reason(), "");
+  ASSERT_EQ(writer.write("new").reason(), "");
+  ASSERT_EQ(writer.finish().reason(), "");
+  ASSERT_EQ(writer.commit().reason(), "");
+  EXPECT_EQ(read("out.csv"), "new");
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.csv"});
+}
+
+// Not following links: a link (to a file, or leading nowhere) or anything but
+// a regular file at the name is refused, and nothing it leads to is touched.
+TEST_F(SafeFile, AWriterThatFollowsNoLinkRefusesLinksAndOtherFiles) {
+  SafeFileOptions options;
+  options.followLinks = false;
+  options.writeOtherFilesInPlace = false;
+  write("victim", "keep");
+  fs::create_symlink(dir / "victim", dir / "a.pdf");
+  fs::create_symlink(dir / "created", dir / "b.pdf");
+  fs::create_directory(dir / "c.pdf");
+  ASSERT_EQ(::mkfifo((dir / "d.pdf").c_str(), 0600), 0);
+  EXPECT_EQ(writeFileSafely(dir / "a.pdf", "x", options).reason(), kIsALink);
+  EXPECT_EQ(writeFileSafely(dir / "b.pdf", "x", options).reason(), kIsALink);
+  EXPECT_EQ(writeFileSafely(dir / "c.pdf", "x", options).reason(), std::strerror(EISDIR));
+  EXPECT_EQ(writeFileSafely(dir / "d.pdf", "x", options).reason(), kNotARegularFile);
+  EXPECT_EQ(read("victim"), "keep");
+  EXPECT_FALSE(fs::exists(dir / "created"));
+  EXPECT_TRUE(fs::is_symlink(dir / "a.pdf"));
+  // A regular file or none is written as ever.
+  write("e.pdf", "old");
+  EXPECT_EQ(writeFileSafely(dir / "e.pdf", "new", options).reason(), "");
+  EXPECT_EQ(writeFileSafely(dir / "f.pdf", "new", options).reason(), "");
+  EXPECT_EQ(read("e.pdf"), "new");
+  EXPECT_EQ(read("f.pdf"), "new");
+}
+
+// Two names of one file have one identity, written or not; others differ.
+TEST_F(SafeFile, NamesOfOneFileAreTheSameFile) {
+  write("a", "x");
+  fs::create_symlink("a", dir / "link");
+  fs::create_hard_link(dir / "a", dir / "hard");
+  fs::create_symlink("new", dir / "dangling");
+  fs::create_directory(dir / "sub");
+  EXPECT_TRUE(sameFile(dir / "a", dir / "link"));
+  EXPECT_TRUE(sameFile(dir / "a", dir / "hard"));
+  EXPECT_TRUE(sameFile(dir / "a", dir / "sub" / ".." / "a"));
+  EXPECT_TRUE(sameFile(dir / "new", dir / "dangling"));
+  EXPECT_TRUE(sameFile(dir / "new", dir / "sub" / ".." / "new"));
+  EXPECT_FALSE(sameFile(dir / "a", dir / "new"));
+  EXPECT_FALSE(sameFile(dir / "new", dir / "sub" / "new"));
+  EXPECT_FALSE(sameFile(dir / "a", dir / "missing" / "a"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "calc/convert.h"
+#include "files/safe_file.h"
 #include "files/text.h"
 #include "roster/cells.h"
 
@@ -25,7 +26,7 @@ bool startsWith(std::string_view s, std::string_view prefix, std::string_view& r
 
 // The system's reasons (strerror) the safe writer and SQLite pass on.
 QString systemReason(std::string_view reason) {
-  static const std::array<std::pair<std::string_view, const char*>, 9> kReasons = {{
+  static const std::array<std::pair<std::string_view, const char*>, 11> kReasons = {{
       {"Permission denied", "اجازه نوشتن در آن‌جا نیست"},
       {"No such file or directory", "چنین پوشه یا پرونده‌ای نیست"},
       {"No space left on device", "جای خالی دیسک تمام شده است"},
@@ -35,6 +36,8 @@ QString systemReason(std::string_view reason) {
       {"Disk quota exceeded", "سهمیه دیسک تمام شده است"},
       {"database is locked", "پرونده کارکنان در دست برنامه دیگری است؛ کمی بعد دوباره بکوشید"},
       {"out of memory", "حافظه کافی نیست"},
+      {files::kIsALink, "به جای پرونده پیوندی هست که دنبال نمی‌شود"},
+      {files::kNotARegularFile, "این نام از آنِ پرونده‌ای معمولی نیست"},
   }};
   for (const auto& [english, persian] : kReasons) {
     if (reason == english) return QString::fromUtf8(persian);

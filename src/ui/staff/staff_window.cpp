@@ -634,6 +634,15 @@ QString StaffWindow::importRoster(const fs::path& path) {
 
 QString StaffWindow::exportRoster(const fs::path& path) {
   return guarded([&]() -> QString {
+    // The open records file (or its journal) under another name is never
+    // written over.
+    const fs::path& db = records_->path();
+    for (const fs::path& own : {db, fs::path(db.string() + "-journal"), fs::path(db.string() + "-wal")}) {
+      if (vestara::files::sameFile(path, own)) {
+        return QStringLiteral("فهرست نوشته نشد: «%1» همان پرونده کارکنان است.")
+            .arg(QString::fromStdString(path.filename().string()));
+      }
+    }
     if (const vestara::Status exported = vestara::roster::exportYear(*records_, year_, path); !exported) {
       return QStringLiteral("فهرست نوشته نشد: ") + reasonOf(exported);
     }
@@ -739,7 +748,7 @@ QString StaffWindow::writePdfs(const fs::path& dir, const std::vector<std::strin
           QFile::encodeName(job.path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())),
           privately);
       if (!written) {
-        outcome.failed << who + QStringLiteral(": ") + QString::fromLocal8Bit(written.reason().c_str());
+        outcome.failed << who + QStringLiteral(": ") + persianReason(written.reason());
         continue;
       }
       ++outcome.written;

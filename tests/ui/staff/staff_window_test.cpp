@@ -328,6 +328,29 @@ class StaffWindowTest : public QObject, private WindowSession {
     QCOMPARE(s.selectedNumber(), std::optional<std::string>("10999"));
   }
 
+  // An export named like the open records file, under any name that leads
+  // to it, is refused in Persian and the file stays as it was.
+  void anExportOntoTheRecordsFileIsRefused() {
+    StaffWindow& s = staff();
+    addThree(s);
+    const QString db = dir_->filePath("vestara.db");
+    QVERIFY(QFile::link(db, dir_->filePath("link.csv")));
+    QFile before(db);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    for (const QString& name : {db, dir_->filePath("link.csv"), dir_->filePath("./vestara.db-journal")}) {
+      const QString failure = s.exportRoster(name.toStdString());
+      QVERIFY2(failure.startsWith(QStringLiteral("فهرست نوشته نشد: ")), qPrintable(failure));
+      QVERIFY2(failure.contains(QStringLiteral("همان پرونده کارکنان")), qPrintable(failure));
+    }
+    QFile after(db);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    QVERIFY(!QFile::exists(dir_->filePath("vestara.db-journal")));
+    QCOMPARE(s.records()->currentDecree("101", 1403).has_value(), true);
+  }
+
   // Export a year, import it into another: the same totals; PDFs named by
   // number and name, and a cancelled run stops.
   void rosterFilesAndPdfs() {

@@ -135,6 +135,11 @@ QVariant StaffModel::data(const QModelIndex& index, int role) const {
     }
   }
   if (role == Qt::ForegroundRole && index.column() == Status && !r->ok) return QBrush(QColor(255, 140, 140));
+  // Dark text on the pale mark, as the change column has: the look's light
+  // text would not read on it.
+  if (role == Qt::ForegroundRole && index.column() == Status && r->ok && (r->stale || r->review)) {
+    return QBrush(QColor(40, 20, 0));
+  }
   if (role == Qt::BackgroundRole && index.column() == Status && r->ok && (r->stale || r->review)) {
     return QBrush(QColor(255, 236, 179));
   }

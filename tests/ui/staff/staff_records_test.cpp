@@ -4,6 +4,8 @@
 // replaces, a stale decree shown and carried, a correction's reason, the
 // printed stored decree naming itself, and the PDFs of a run each in a file
 // of their own.
+#include <QBrush>
+#include <QColor>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QInputDialog>
@@ -402,6 +404,14 @@ class StaffRecordsTest : public QObject, private WindowSession {
     QVERIFY(!s.findChild<QPushButton*>("carryButton")->isEnabled());
     QCOMPARE(cell(s, rowOf(s, "101"), StaffModel::Status), QStringLiteral("درست"));
     QCOMPARE(cell(s, rowOf(s, "205"), StaffModel::Status), QStringLiteral("نیاز به بررسی: افزایش سنواتی مضاعف"));
+    {
+      // The mark reads: dark text on its pale ground, not the look's light text.
+      const QModelIndex marked = s.model()->index(rowOf(s, "205"), StaffModel::Status);
+      const QColor ground = s.model()->data(marked, Qt::BackgroundRole).value<QBrush>().color();
+      const QColor text = s.model()->data(marked, Qt::ForegroundRole).value<QBrush>().color();
+      QVERIFY(ground.isValid() && text.isValid());
+      QVERIFY2(ground.lightness() - text.lightness() > 120, qPrintable(text.name() + " on " + ground.name()));
+    }
 
     // 1403's seniority percent 5 → 6: (72,000,000 + 11,000,000) × 6 % +
     // 11,000,000 = 15,980,000 is the seniority 1404 must carry.

@@ -306,12 +306,33 @@ BEGIN
 END;
 )";
 
+// Migration 5: a clerk's confirmation of a decree that carried a doubled
+// seniority: it stays as it was computed and no longer asks for review. One
+// row per decree, never changed: a later decree of the employee (a rebase,
+// a carry-forward) is a decree of its own and asks again.
+constexpr std::string_view kMigration5 = R"(
+CREATE TABLE review_confirmations(
+  decree INTEGER PRIMARY KEY REFERENCES decrees(id),
+  confirmed_at TEXT NOT NULL,
+  user_name TEXT NOT NULL DEFAULT ''
+);
+CREATE TRIGGER review_confirmations_never_change BEFORE UPDATE ON review_confirmations
+BEGIN
+  SELECT RAISE(ABORT, 'a confirmation is never changed');
+END;
+CREATE TRIGGER review_confirmations_never_deleted BEFORE DELETE ON review_confirmations
+BEGIN
+  SELECT RAISE(ABORT, 'a confirmation is never deleted');
+END;
+)";
+
 std::string_view migration(int version) {
   switch (version) {
     case 1: return kMigration1;
     case 2: return kMigration2;
     case 3: return kMigration3;
     case 4: return kMigration4;
+    case 5: return kMigration5;
     default: return {};
   }
 }
@@ -711,10 +732,12 @@ std::vector<Decree> Records::history(std::string_view number) {
 
 // Whether a current decree is stale (the previous year's decree it came from
 // was superseded) or needs the clerk's review (its doubled seniority was
-// carried), as SQL over `d` and `f`.
+// carried and the clerk has not confirmed it), as SQL over `d` and `f`.
 constexpr std::string_view kStale =
     "(f.source IS NOT NULL AND EXISTS (SELECT 1 FROM decrees AS s WHERE s.supersedes = f.source))";
-constexpr std::string_view kReview = "(f.source IS NOT NULL AND d.CheckBox12 = '1')";
+constexpr std::string_view kReview =
+    "(f.source IS NOT NULL AND d.CheckBox12 = '1' AND "
+    "NOT EXISTS (SELECT 1 FROM review_confirmations AS c WHERE c.decree = d.id))";
 
 void Records::forEachCurrent(int year, const std::function<void(YearEntry&)>& onEntry) {
   forEachCurrentAfter(year, {}, 0, onEntry);
@@ -804,6 +827,23 @@ void Records::forEachSummary(int year, const std::function<void(YearSummary&)>& 
       s.leftOn = st.isNull(10) ? std::nullopt : std::optional<std::string>(st.text(10));
       onEntry(s);
     }
+  });
+}
+
+bool Records::confirmReview(std::int64_t id) {
+  return guarded([&] {
+    sql::Transaction t(*db_);
+    sql::Statement st(*db_,
+                      "INSERT INTO review_confirmations(decree, confirmed_at, user_name) "
+                      "SELECT d.id, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?2 "
+                      "FROM current_decrees AS d LEFT JOIN decree_facts AS f ON f.decree = d.id "
+                      "WHERE d.id = ?1 AND " + std::string(kReview));
+    st.bind(1, id);
+    st.bind(2, std::string_view(userName_));
+    st.run();
+    const bool confirmed = db_->changes() > 0;
+    t.commit();
+    return confirmed;
   });
 }
 

@@ -75,7 +75,7 @@ class StoreError : public std::runtime_error {
 class Records {
  public:
   /// The schema this program writes.
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
   /// `PRAGMA application_id` of a Vestara records file ("VSTR").
   static constexpr std::int32_t kApplicationId = 0x56535452;
 
@@ -141,6 +141,10 @@ class Records {
   /// The same in brief, for long lists.
   void forEachSummary(int year, const std::function<void(YearSummary&)>& onEntry);
   std::int64_t currentCount(int year);
+  /// Records the clerk's confirmation of the current decree `id` that asks
+  /// for review (a carried doubled seniority); its amounts stay as stored.
+  /// False when it is not current or asks for nothing.
+  bool confirmReview(std::int64_t id);
 
   /// Many changes in one transaction, with the statements prepared once.
   /// Nothing is stored unless `commit()` is called.

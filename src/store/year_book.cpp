@@ -362,6 +362,19 @@ Status YearBook::leaveService(std::string_view number, int year, std::string_vie
   });
 }
 
+Status YearBook::confirmReview(std::string_view number, int year) {
+  return guarded([&]() -> Status {
+    const auto current = records_.currentDecree(number, year);
+    if (!current) {
+      return fail("شماره پرسنلی " + std::string(number) + " در سال " + yearText(year) + " حکمی ندارد.");
+    }
+    if (!records_.confirmReview(current->id)) {
+      return fail("حکم سال " + yearText(year) + " شماره پرسنلی " + std::string(number) + " نیاز به بررسی ندارد.");
+    }
+    return {};
+  });
+}
+
 Status YearBook::returnToService(std::string_view number, int year) {
   return guarded([&]() -> Status {
     if (!records_.leftService(number, year)) {

@@ -160,6 +160,11 @@ class YearBook {
   /// What each of `inputs` comes to with `base`; nothing is stored.
   static std::vector<Recomputed> recompute(const calc::BaseDataLines& base, const std::vector<InputTexts>& inputs);
 
+  /// The clerk confirms the employee's current decree of `year` that carried
+  /// a doubled seniority: it keeps its amounts and no longer asks for
+  /// review. Refused, saying why, when there is no such decree to confirm.
+  Status confirmReview(std::string_view number, int year);
+
   /// Every decree of the employee, oldest year first, in saving order.
   Result<std::vector<Decree>> history(std::string_view number);
 

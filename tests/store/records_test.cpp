@@ -171,6 +171,7 @@ TEST_F(RecordsTest, AnOlderFileIsMigratedWithItsData) {
   }
   // Back to the first schema, as the first release wrote it.
   rawSql(path,
+         "DROP TABLE review_confirmations; "
          "DROP TRIGGER decrees_never_deleted; DROP TABLE left_service; DROP TABLE decree_facts; "
          "DROP VIEW current_decrees; PRAGMA user_version = 1;");
   auto r = openOk();

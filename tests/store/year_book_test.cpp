@@ -221,6 +221,18 @@ TEST_F(YearBookTest, YearsChangeOnlyOnPurpose) {
   const auto year = records->currentDecrees(1404);
   EXPECT_FALSE(year[0].review);
   EXPECT_TRUE(year[1].review);
+  // The clerk confirms it: its amounts stay, the mark goes, once only.
+  const auto unconfirmed = *records->currentDecree("102", 1404);
+  EXPECT_FALSE(book.confirmReview("101", 1404));  // asks for nothing
+  EXPECT_FALSE(book.confirmReview("999", 1404));
+  EXPECT_FALSE(book.confirmReview("102", 1403));  // not carried
+  ASSERT_TRUE(book.confirmReview("102", 1404));
+  EXPECT_FALSE(book.confirmReview("102", 1404));  // confirmed already
+  const auto confirmed = *records->currentDecree("102", 1404);
+  EXPECT_EQ(confirmed.id, unconfirmed.id);
+  EXPECT_EQ(confirmed.total, unconfirmed.total);
+  EXPECT_EQ(confirmed.components, unconfirmed.components);
+  EXPECT_FALSE(records->currentDecrees(1404)[1].review);
 
   // Other base data for a year with decrees: refused, or every decree rebased.
   EXPECT_FALSE(book.fill(1404, k1403));
@@ -238,6 +250,8 @@ TEST_F(YearBookTest, YearsChangeOnlyOnPurpose) {
   EXPECT_EQ(rebased->type, "rebase");
   EXPECT_EQ(rebased->base, k1403);
   EXPECT_EQ(rebased->source, records->currentDecree("101", 1403)->id);  // the link kept
+  // A decree made again is a decree of its own: it asks again.
+  EXPECT_TRUE(records->currentDecrees(1404)[1].review);
   EXPECT_EQ(rebased->component("Mabna"), 950 * 90000);
 }
 

@@ -9,6 +9,7 @@
 #include <QTextTable>
 
 #include "calc/text_forms.h"
+#include "ui/common/accessible.h"
 #include "ui_details_window.h"
 
 namespace vestara::ui::details {
@@ -73,6 +74,8 @@ DetailsWindow::DetailsWindow(QWidget* parent)
   ui_->lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   connect(ui_->copyAll, &QPushButton::clicked, this,
           [this] { QApplication::clipboard()->setText(text()); });
+  ui_->lines->setAccessibleName(QStringLiteral("ریز محاسبات هر مولفه حکم"));
+  common::makeAccessible(this);
 }
 
 DetailsWindow::~DetailsWindow() = default;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "calc/window_rules.h"
+#include "ui/common/accessible.h"
 #include "ui/staff/number_box.h"
 #include "ui/staff/unsaved_question.h"
 
@@ -146,6 +147,8 @@ DecreeEditor::DecreeEditor(int year, const vestara::calc::BaseDataLines& base,
   recompute();
   openedEmployee_ = this->employee();
   openedInputs_ = this->inputs();
+  area->setFocusPolicy(Qt::NoFocus);  // the boxes inside it are the stops, not the frame
+  common::makeAccessible(this);
 }
 
 bool DecreeEditor::changed() const {

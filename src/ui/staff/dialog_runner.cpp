@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "ui/common/accessible.h"
+
 namespace vestara::ui::staff {
 namespace {
 
@@ -14,6 +16,10 @@ DialogRunner& runner() {
 
 void setDialogRunner(DialogRunner r) { runner() = std::move(r); }
 
-int runDialog(QDialog& dialog) { return runner() ? runner()(dialog) : dialog.exec(); }
+int runDialog(QDialog& dialog) {
+  // Named and reached by keyboard as it is shown, whoever built it.
+  common::makeAccessible(&dialog);
+  return runner() ? runner()(dialog) : dialog.exec();
+}
 
 }  // namespace vestara::ui::staff

@@ -1,17 +1,19 @@
 #include "ui/staff/history_dialog.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "store/year_book.h"
 #include "ui/staff/decree_text.h"
+#include "ui/common/accessible.h"
 #include "ui/staff/dialog_runner.h"
+#include "ui/staff/number_box.h"
+#include "ui/staff/prompt.h"
 
 namespace vestara::ui::staff {
 namespace {
@@ -29,6 +31,7 @@ HistoryDialog::HistoryDialog(vestara::store::Records& records, std::string numbe
   auto* layout = new QVBoxLayout(this);
   table_ = new QTableWidget(0, ColumnCount, this);
   table_->setObjectName(QStringLiteral("historyTable"));
+  table_->setAccessibleName(QStringLiteral("احکام %1، هر حکم در یک سطر").arg(u8(number_)));
   table_->setHorizontalHeaderLabels({QStringLiteral("سال"), QStringLiteral("شماره حکم"), QStringLiteral("نوع حکم"),
                                      QStringLiteral("تاریخ صدور"), QStringLiteral("تاریخ اجرا"),
                                      QStringLiteral("نام در حکم"), QStringLiteral("جمع کل حکم"),
@@ -50,7 +53,7 @@ HistoryDialog::HistoryDialog(vestara::store::Records& records, std::string numbe
     const int row = table_->currentRow();
     if (row < 0 || !onShow_) return;
     if (const QString failure = onShow_(decrees_[static_cast<std::size_t>(row)]); !failure.isEmpty()) {
-      QMessageBox::information(this, QApplication::applicationName(), failure);
+      tell(this, failure);
     }
   });
   connect(restoreButton_, &QPushButton::clicked, this, &HistoryDialog::restoreClicked);
@@ -60,6 +63,7 @@ HistoryDialog::HistoryDialog(vestara::store::Records& records, std::string numbe
   layout->addWidget(buttons);
   resize(1200, 420);
   reload();
+  common::makeAccessible(this);
 }
 
 bool HistoryDialog::superseded(int row) const {
@@ -88,7 +92,7 @@ void HistoryDialog::reload() {
         u8(d.issueDate),
         u8(d.effectiveDate),
         u8(d.name),
-        d.ok() ? u8(d.total) : u8(*d.failure),
+        d.ok() ? u8(d.total) : persianReason(*d.failure),
         superseded_[i] ? QStringLiteral("جایگزین شده") : QStringLiteral("جاری"),
         u8(d.reason),
         u8(d.userName),
@@ -109,7 +113,7 @@ QString HistoryDialog::restore(int row, const QString& reason) {
   if (!superseded(row)) return QStringLiteral("فقط حکمی که جایگزین شده است بازگردانده می‌شود.");
   const auto restored =
       vestara::store::YearBook(records_).restore(decrees_[static_cast<std::size_t>(row)].id, reason.trimmed().toStdString());
-  if (!restored) return QString::fromUtf8(restored.failure().reason);
+  if (!restored) return persianReason(restored.failure().reason);
   changed_ = true;
   reload();
   return {};
@@ -125,9 +129,11 @@ void HistoryDialog::restoreClicked() {
                        .arg(decrees_[static_cast<std::size_t>(row)].year));
   ask.setOkButtonText(QStringLiteral("بازگرداندن"));
   ask.setCancelButtonText(QStringLiteral("انصراف"));
+  if (auto* reasonBox = ask.findChild<QLineEdit*>()) reasonBox->setAccessibleName(QStringLiteral("علت بازگرداندن"));
+  common::makeAccessible(&ask);
   if (runDialog(ask) != QDialog::Accepted) return;
   if (const QString failure = restore(row, ask.textValue()); !failure.isEmpty()) {
-    QMessageBox::information(this, QApplication::applicationName(), failure);
+    tell(this, failure);
   }
 }
 

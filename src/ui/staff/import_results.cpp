@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -12,8 +11,10 @@
 #include <cstdlib>
 
 #include "files/safe_file.h"
+#include "ui/common/accessible.h"
 #include "roster/csv_writer.h"
 #include "ui/staff/number_box.h"
+#include "ui/staff/prompt.h"
 
 namespace vestara::ui::staff {
 
@@ -57,6 +58,7 @@ ImportResults::ImportResults(int imported, std::vector<NotImported> rows, QWidge
   layout->addWidget(summary_);
   table_ = new QTableWidget(static_cast<int>(rows_.size()), 4, this);
   table_->setObjectName(QStringLiteral("notImportedTable"));
+  table_->setAccessibleName(QStringLiteral("ردیف‌های واردنشده فهرست و علت هر یک"));
   table_->setHorizontalHeaderLabels(
       {QStringLiteral("ردیف"), QStringLiteral("شماره پرسنلی"), QStringLiteral("نام"), QStringLiteral("علت")});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -75,7 +77,7 @@ ImportResults::ImportResults(int imported, std::vector<NotImported> rows, QWidge
   }
   table_->resizeColumnsToContents();
   layout->addWidget(table_, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("بستن"));
   auto* save = buttons->addButton(QStringLiteral("ذخیره به صورت CSV…"), QDialogButtonBox::ActionRole);
   save->setObjectName(QStringLiteral("saveNotImported"));
@@ -83,6 +85,7 @@ ImportResults::ImportResults(int imported, std::vector<NotImported> rows, QWidge
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(820, 420);
+  common::makeAccessible(this);
 }
 
 QString ImportResults::saveTo(const std::filesystem::path& path) {
@@ -97,9 +100,7 @@ void ImportResults::saveClicked() {
                                                     QStringLiteral("وارد-نشده.csv"), QStringLiteral("CSV (*.csv)"));
   if (path.isEmpty()) return;
   if (const QString failure = saveTo(path.toStdString()); !failure.isEmpty()) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), failure, QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("بستن"), QMessageBox::AcceptRole);
-    box.exec();
+    tell(this, failure);
   }
 }
 

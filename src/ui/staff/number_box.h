@@ -10,6 +10,7 @@
 
 #include "calc/controls.h"
 #include "calc/pass.h"
+#include "ui/common/persian_reason.h"
 
 namespace vestara::ui::staff {
 
@@ -23,9 +24,8 @@ std::string foldedNumber(const QString& text);
 /// is refused only when `required`.
 QString numberProblem(vestara::calc::Control c, const QString& text, bool required);
 
-/// A reason from below the windows as a clerk reads it: the engine's and
-/// the files' English forms in Persian, a Persian reason as it is.
-QString persianReason(std::string_view reason);
+/// A reason from below the windows as a clerk reads it (ui/common).
+using vestara::ui::common::persianReason;
 
 /// Why the pass stopped, in Persian; a text that is not a number is named
 /// by its box's caption and shown as `typed` (the box's text before folding).

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/common/accessible.h"
 #include "ui/staff/decree_text.h"
+#include "ui/staff/number_box.h"
 
 namespace vestara::ui::staff {
 namespace {
@@ -41,6 +43,7 @@ LeaveServiceDialog::LeaveServiceDialog(const QString& who, int year, QWidget* pa
   form->addRow(QStringLiteral("تاریخ خروج از خدمت:"), date_);
   layout->addLayout(form);
   layout->addWidget(okCancel(this, QStringLiteral("خروج از خدمت")));
+  common::makeAccessible(this);
 }
 
 std::string LeaveServiceDialog::date() const { return jalaliDateText(date_->date()); }
@@ -69,6 +72,7 @@ CorrectionDialog::CorrectionDialog(const QString& who, int year, QWidget* parent
   auto* ok = buttons_->button(QDialogButtonBox::Ok);
   ok->setEnabled(false);
   connect(reason_, &QLineEdit::textChanged, ok, [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
+  common::makeAccessible(this);
 }
 
 void CorrectionDialog::accept() {
@@ -78,6 +82,53 @@ void CorrectionDialog::accept() {
 
 vestara::store::CorrectionNote CorrectionDialog::note() const {
   return {reason_->text().trimmed().toStdString(), jalaliDateText(date_->date())};
+}
+
+YearDialog::YearDialog(int offered, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("newYearDialog"));
+  setWindowTitle(QStringLiteral("سال تازه"));
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  year_ = new QLineEdit(QString::number(offered), this);
+  year_->setObjectName(QStringLiteral("newYear"));
+  year_->setValidator(new TypingLimit(4, year_));
+  form->addRow(QStringLiteral("سال:"), year_);
+  layout->addLayout(form);
+  problem_ = new QLabel(this);
+  problem_->setObjectName(QStringLiteral("newYearProblem"));
+  problem_->setStyleSheet(QStringLiteral("color: rgb(255, 140, 140);"));
+  problem_->hide();
+  layout->addWidget(problem_);
+  layout->addWidget(okCancel(this, QStringLiteral("ساختن سال")));
+  connect(year_, &QLineEdit::textChanged, problem_, &QLabel::hide);
+  common::makeAccessible(this);
+}
+
+QString YearDialog::problem() const {
+  const QString typed = year_->text();
+  const std::string folded = foldedNumber(typed);
+  bool number = !folded.empty();
+  for (char ch : folded) number = number && ch >= '0' && ch <= '9';
+  if (!number) return QStringLiteral("سال: «%1» سالی چهاررقمی نیست").arg(typed);
+  const int y = std::stoi(folded.substr(0, 6));
+  if (y < kFirstYear || y > kLastYear) {
+    return QStringLiteral("سال: «%1» میان %2 و %3 نیست").arg(typed).arg(kFirstYear).arg(kLastYear);
+  }
+  return {};
+}
+
+int YearDialog::year() const { return problem().isEmpty() ? std::stoi(foldedNumber(year_->text())) : 0; }
+
+void YearDialog::accept() {
+  if (const QString why = problem(); !why.isEmpty()) {
+    problem_->setText(why);
+    problem_->show();
+    year_->setFocus();
+    year_->selectAll();
+    return;
+  }
+  QDialog::accept();
 }
 
 }  // namespace vestara::ui::staff

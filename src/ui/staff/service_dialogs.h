@@ -1,5 +1,5 @@
-// The two small dialogs of an employee's decree: leaving service on a
-// Jalali date, and a correction's reason and effective date.
+// The small dialogs of the staff window: leaving service on a Jalali date,
+// a correction's reason and effective date, and the year a new year is.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,7 @@
 
 class QDateEdit;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 
 namespace vestara::ui::staff {
@@ -43,6 +44,30 @@ class CorrectionDialog : public QDialog {
   QLineEdit* reason_;
   QDateEdit* date_;
   QDialogButtonBox* buttons_;
+};
+
+/// «سال تازه»: the year to make. The box takes Persian and Arabic-Indic
+/// digits; a year outside 1300-1499, or no year at all, is refused with the
+/// reason beside the box, naming it, and the dialog stays open.
+class YearDialog : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kFirstYear = 1300;
+  static constexpr int kLastYear = 1499;
+
+  YearDialog(int offered, QWidget* parent = nullptr);
+  QLineEdit* yearEdit() const { return year_; }
+  QLabel* problemLabel() const { return problem_; }
+  /// Why the box holds no year that can be made; empty when it does.
+  QString problem() const;
+  /// The year in the box; 0 while it is refused.
+  int year() const;
+  /// Refused, with the reason shown, while the box holds no such year.
+  void accept() override;
+
+ private:
+  QLineEdit* year_;
+  QLabel* problem_;
 };
 
 }  // namespace vestara::ui::staff

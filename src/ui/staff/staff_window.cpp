@@ -9,10 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -33,6 +31,7 @@
 #include "store/jalali.h"
 #include "store/year_glance.h"
 #include "store/year_book.h"
+#include "ui/common/accessible.h"
 #include "ui/report/report_window.h"
 #include "ui/staff/decree_editor.h"
 #include "ui/staff/import_results.h"
@@ -58,11 +57,6 @@ using vestara::store::YearBook;
 
 // The reason of a failed step, as the window shows it; empty when it did not fail.
 QString reasonOf(const vestara::Status& status) { return persianReason(status.reason()); }
-
-StaffWindow::Prompt& promptHandler() {
-  static StaffWindow::Prompt prompt;
-  return prompt;
-}
 
 // The current Jalali year, near enough for a default: the Jalali year starts
 // at the March equinox, 621 years after the Gregorian one.
@@ -136,6 +130,14 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
   connect(ui_->historyButton, &QPushButton::clicked, this, &StaffWindow::historyClicked);
   connect(ui_->returnButton, &QPushButton::clicked, this, &StaffWindow::returnClicked);
   connect(ui_->carryButton, &QPushButton::clicked, this, &StaffWindow::carryClicked);
+  // A decree that carried a doubled seniority, confirmed as it is.
+  auto* confirm = new QPushButton(QStringLiteral("تأیید"), this);
+  confirm->setObjectName(QStringLiteral("confirmButton"));
+  confirm->setAutoDefault(false);
+  confirm->setToolTip(QStringLiteral("تأیید حکمی که نیاز به بررسی دارد، بی‌تغییر در مبلغ‌ها"));
+  confirm->setAccessibleName(QStringLiteral("تأیید حکم نیازمند بررسی"));
+  ui_->employeeButtons->insertWidget(ui_->employeeButtons->indexOf(ui_->historyButton) + 1, confirm);
+  connect(confirm, &QPushButton::clicked, this, &StaffWindow::confirmClicked);
   connect(ui_->exportDecreesButton, &QPushButton::clicked, this, &StaffWindow::exportDecreesClicked);
   connect(ui_->showLeftCheck, &QCheckBox::toggled, this, &StaffWindow::setShowLeft);
   connect(ui_->openButton, &QPushButton::clicked, this, [this] {
@@ -177,6 +179,9 @@ StaffWindow::StaffWindow(CalculatorLink& calculator, QWidget* parent)
     if (const QString failure = openYearSummary(); !failure.isEmpty()) say(failure);
   });
   showSum();
+  ui_->table->setAccessibleName(QStringLiteral("کارکنان سال و احکام جاری آنان"));
+  ui_->fileLabel->setAccessibleName(QStringLiteral("نشانی پرونده کارکنان"));
+  common::makeAccessible(this);
   setEnabled(true);
 }
 
@@ -209,21 +214,11 @@ QString StaffWindow::openYearSummary() {
   });
 }
 
-void StaffWindow::setPrompt(Prompt prompt) { promptHandler() = std::move(prompt); }
+void StaffWindow::setPrompt(Prompt prompt) { staff::setPrompt(std::move(prompt)); }
 
-void StaffWindow::say(const QString& text) {
-  if (promptHandler()) {
-    promptHandler()(this, text, false);
-    return;
-  }
-  QMessageBox::information(this, QApplication::applicationName(), text);
-}
+void StaffWindow::say(const QString& text) { tell(this, text); }
 
-bool StaffWindow::ask(const QString& text) {
-  if (promptHandler()) return promptHandler()(this, text, true);
-  return QMessageBox::question(this, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
-}
+bool StaffWindow::ask(const QString& text) { return askYesNo(this, text); }
 
 template <typename F>
 QString StaffWindow::guarded(F&& f) {
@@ -232,7 +227,7 @@ QString StaffWindow::guarded(F&& f) {
   try {
     return f();
   } catch (const vestara::store::StoreError& e) {
-    return QString::fromUtf8(e.what());
+    return persianReason(e.what());
   }
 }
 
@@ -449,6 +444,17 @@ QString StaffWindow::leaveService(const std::string& number, const std::string& 
 QString StaffWindow::returnToService(const std::string& number) {
   return guarded([&]() -> QString {
     if (const vestara::Status back = YearBook(*records_).returnToService(number, year_); !back) return reasonOf(back);
+    reloadTable();
+    selectNumber(number);
+    return {};
+  });
+}
+
+QString StaffWindow::confirmReview(const std::string& number) {
+  return guarded([&]() -> QString {
+    if (const vestara::Status confirmed = YearBook(*records_).confirmReview(number, year_); !confirmed) {
+      return reasonOf(confirmed);
+    }
     reloadTable();
     selectNumber(number);
     return {};
@@ -788,11 +794,9 @@ QString StaffWindow::showHistoryEntry(const vestara::store::Decree& decree) {
 
 void StaffWindow::newYearClicked() {
   if (!records_) return;
-  bool ok = false;
   const auto years = records_->years();
-  const int year = QInputDialog::getInt(this, QStringLiteral("سال تازه"), QStringLiteral("سال:"),
-                                        years.empty() ? thisJalaliYear() : years.back() + 1, 1300, 1600, 1, &ok);
-  if (ok) showYear(year);
+  YearDialog dialog(years.empty() ? thisJalaliYear() : years.back() + 1, this);
+  if (runDialog(dialog) == QDialog::Accepted) showYear(dialog.year());
 }
 
 void StaffWindow::nextYearClicked() {
@@ -810,14 +814,17 @@ void StaffWindow::nextYearClicked() {
   // A year that is there already offers its own base data.
   const auto base = targetBase ? *targetBase : baseDataInBoxes();
   for (std::size_t i = 0; i < edits.size(); ++i) {
-    grid->addWidget(new QLabel(QString::fromUtf8(vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]).caption)),
-                    static_cast<int>(i), 0);
+    auto* label = new QLabel(QString::fromUtf8(vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]).caption));
+    grid->addWidget(label, static_cast<int>(i), 0);
     edits[i] = new QLineEdit(QString::fromUtf8(base[i]));
+    label->setBuddy(edits[i]);
     edits[i]->setObjectName(QString::fromUtf8(vestara::calc::controlInfo(vestara::calc::kBaseDataControls[i]).name));
     grid->addWidget(edits[i], static_cast<int>(i), 1);
   }
   layout->addLayout(grid);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ساختن احکام سال %1").arg(target));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
@@ -897,6 +904,20 @@ void StaffWindow::returnClicked() {
   const auto number = selectedNumber();
   if (!number) return;
   if (const QString failure = returnToService(*number); !failure.isEmpty()) say(failure);
+}
+
+void StaffWindow::confirmClicked() {
+  const auto number = selectedNumber();
+  if (!number || !records_ || year_ == 0) return;
+  const auto employee = records_->employee(*number);
+  if (!ask(QStringLiteral("حکم سال %1 %2 - %3 افزایش سنواتی مضاعف سال قبل را با خود آورده است. «افزایش سنواتی "
+                          "حکم قبل» آن بررسی و درست است؟ مبلغ‌های حکم تغییر نمی‌کنند؛ برای اصلاح، «ویرایش» را "
+                          "بزنید.")
+               .arg(year_)
+               .arg(QString::fromUtf8(*number), employee ? QString::fromUtf8(employee->name) : QString()))) {
+    return;
+  }
+  if (const QString failure = confirmReview(*number); !failure.isEmpty()) say(failure);
 }
 
 void StaffWindow::carryClicked() {

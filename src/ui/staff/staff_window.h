@@ -21,6 +21,7 @@
 #include "store/records.h"
 #include "store/year_book.h"
 #include "ui/staff/calculator_link.h"
+#include "ui/staff/prompt.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,7 +49,8 @@ class StaffWindow : public QWidget {
 
   /// Every message and question of the window goes through here; the
   /// default is a modal box. A question returns the answer.
-  using Prompt = std::function<bool(QWidget* parent, const QString& text, bool question)>;
+  /// The dialogs the window opens speak through the same hook (prompt.h).
+  using Prompt = staff::Prompt;
   static void setPrompt(Prompt prompt);  // empty: the default boxes
 
   /// Opens (or creates) the records file; false, after saying why, when it
@@ -88,6 +90,9 @@ class StaffWindow : public QWidget {
   /// Leaving service in the shown year on the Jalali `date`; every decree stays.
   QString leaveService(const std::string& number, const std::string& date);
   QString returnToService(const std::string& number);
+  /// The clerk confirms the employee's decree of the shown year that asks
+  /// for review (a carried doubled seniority): its amounts stay, the mark goes.
+  QString confirmReview(const std::string& number);
   /// Lists those who left service in the shown year too.
   void setShowLeft(bool show);
   /// The shown year's stale decrees computed again from the corrected
@@ -141,6 +146,7 @@ class StaffWindow : public QWidget {
   void returnClicked();
   void historyClicked();
   void carryClicked();
+  void confirmClicked();
   void exportDecreesClicked();
   void importClicked();
   void exportClicked();

@@ -12,6 +12,8 @@
 
 #include "calc/text_forms.h"
 #include "files/safe_file.h"
+#include "ui/common/accessible.h"
+#include "ui/common/persian_reason.h"
 #include "ui/year_summary/summary_page.h"
 #include "ui_year_summary_window.h"
 
@@ -52,6 +54,14 @@ class Chart : public QWidget {
   Paint paint_;
 };
 
+// A failure said in a box whose button speaks Persian with or without Qt's
+// own translations.
+void warn(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, parent->windowTitle(), text, QMessageBox::NoButton, parent);
+  box.addButton(QStringLiteral("بستن"), QMessageBox::AcceptRole);
+  box.exec();
+}
+
 }  // namespace
 
 YearSummaryWindow::YearSummaryWindow(QWidget* parent)
@@ -77,6 +87,7 @@ YearSummaryWindow::YearSummaryWindow(QWidget* parent)
   }
   QWidget* const order[] = {ui_->groupTable, ui_->fundTable, spread, change, ui_->printButton, ui_->pdfButton, ui_->closeButton};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  common::makeAccessible(this);
 }
 
 YearSummaryWindow::~YearSummaryWindow() = default;
@@ -120,7 +131,7 @@ QString YearSummaryWindow::savePdf(const QString& path) {
   const vestara::Status written = vestara::files::writeFileSafely(
       QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())), options);
   if (!written) {
-    return QStringLiteral("«%1» نوشته نشد: %2").arg(path, QString::fromLocal8Bit(written.reason().c_str()));
+    return QStringLiteral("«%1» نوشته نشد: %2").arg(path, common::persianReason(written.reason()));
   }
   return {};
 }
@@ -132,7 +143,7 @@ void YearSummaryWindow::printClicked() {
   dialog.setWindowTitle(QStringLiteral("چاپ خلاصه سال"));
   if (dialog.exec() != QDialog::Accepted) return;
   if (!paintSummary(printer, glance_, year_, font().family())) {
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("خلاصه سال چاپ نشد."));
+    warn(this, QStringLiteral("خلاصه سال چاپ نشد."));
   }
 }
 
@@ -141,7 +152,7 @@ void YearSummaryWindow::pdfClicked() {
                                                     QStringLiteral("خلاصه-سال-%1.pdf").arg(year_),
                                                     QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
-  if (const QString failure = savePdf(path); !failure.isEmpty()) QMessageBox::warning(this, windowTitle(), failure);
+  if (const QString failure = savePdf(path); !failure.isEmpty()) warn(this, failure);
 }
 
 }  // namespace vestara::ui::year_summary

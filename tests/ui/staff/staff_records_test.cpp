@@ -450,6 +450,26 @@ class StaffRecordsTest : public QObject, private WindowSession {
     QVERIFY2(lines[1].contains(QStringLiteral(",carried,")) && lines[1].contains(QStringLiteral(",ok,")), qPrintable(lines[1]));
     QVERIFY2(lines[2].contains(QStringLiteral(",review,")), qPrintable(lines[2]));
     QVERIFY(lines[3].contains(QStringLiteral("جمع")));
+
+    // «تأیید»: the clerk confirms 205's carried seniority; the amounts stay
+    // and the mark goes, in the window and in the export.
+    const auto before = *s.records()->currentDecree("205", 1404);
+    s.selectNumber("205");
+    said_.clear();
+    s.confirmClicked();
+    QCOMPARE(said_.size(), 1);  // the question, naming the employee
+    QVERIFY2(said_[0].contains(QStringLiteral("205 - مریم احمدی")), qPrintable(said_[0]));
+    QCOMPARE(cell(s, rowOf(s, "205"), StaffModel::Status), QStringLiteral("درست"));
+    const auto after = *s.records()->currentDecree("205", 1404);
+    QCOMPARE(after.id, before.id);
+    QCOMPARE(after.total, before.total);
+    QVERIFY2(!s.confirmReview("205").isEmpty(), "confirmed twice");
+    file.close();
+    QCOMPARE(s.exportDecrees(csv.toStdString()), QString());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList again = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    QVERIFY2(again[2].contains(QStringLiteral(",ok,")) && !again[2].contains(QStringLiteral("review")), qPrintable(again[2]));
   }
 
   // The printed stored decree names its year, personnel number, decree

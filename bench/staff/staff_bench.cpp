@@ -5,6 +5,8 @@
 //                    does (the first keystroke also reads the year's inputs:
 //                    BM_RecomputeYearFirst)
 //   BM_SaveYear      the same stored: every decree a correction, then shown
+//   BM_FilterYear    a search text typed (Arabic ي, so it is folded) and
+//                    cleared again: the table filtered and shown each time
 // Runs headless (QT_QPA_PLATFORM=offscreen unless set).
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,28 @@ void BM_OpenYear(benchmark::State& st) {
   fs::remove_all(path.parent_path());
 }
 BENCHMARK(BM_OpenYear)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two filters a round: one that keeps a tenth of the rows, then none.
+void BM_FilterYear(benchmark::State& st) {
+  const fs::path path = makeFile(static_cast<int>(st.range(0)));
+  NoCalculator calculator;
+  StaffWindow window(calculator);
+  window.show();
+  window.openRecords(path);
+  window.showYear(1403);
+  QApplication::processEvents();
+  int shown = 0;
+  for (auto _ : st) {
+    window.model()->setFilter(QStringLiteral("كارمند 7"));  // Arabic kaf: folded to ک
+    QApplication::processEvents();
+    shown = window.model()->rowCount();
+    window.model()->setFilter(QString());
+    QApplication::processEvents();
+  }
+  st.counters["rows_fetched"] = shown;  // the filtered rows the table has fetched so far
+  fs::remove_all(path.parent_path());
+}
+BENCHMARK(BM_FilterYear)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RecomputeYear(benchmark::State& st) {
   const fs::path path = makeFile(static_cast<int>(st.range(0)));

@@ -119,7 +119,9 @@ QStringList printedWords(const ReportPage& page) {
 }
 
 // Every letter in each of its joining forms (isolated, initial, medial,
-// final), runs of teeth, lam-alef, and non-joiners inside names: after
+// final), runs of teeth, lam-alef, non-joiners inside names, and a shadda
+// (read after its letter, not before it) on a medial, a final and an
+// isolated letter: after
 // compatibility normalisation the page's text gives back exactly the words
 // printed, in the regular cut (the name) and the bold one (a heading).
 TEST_F(ReportPdf, TheTextLayerGivesBackEveryPrintedWord) {
@@ -134,6 +136,7 @@ TEST_F(ReportPdf, TheTextLayerGivesBackEveryPrintedWord) {
       QStringLiteral("رضایی پرسنل بازنشستگی تامین"),
       QStringLiteral("ویژه سرپرست تعدیل پیمانکار"),
       QStringLiteral("بیتی نبینید تثبیت پیشینیان یثبت لالا"),
+      QStringLiteral("سیّد محمّد حقّ یّ"),
   };
   for (qsizetype i = 0; i < forms.size(); i += 12) names << forms.mid(i, 12).join(QLatin1Char(' '));
 

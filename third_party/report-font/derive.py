@@ -16,7 +16,14 @@ lost to text extraction and copying:
   space, which extraction drops); a substitution of its glyph by itself in
   `ccmp` marks it as used by the font, so it is kept and maps back to U+200C.
   Its advance becomes one font unit (a five-hundredth of a point at 9 pt):
-  text extraction puts a glyph of no width at all outside its word.
+  text extraction puts a glyph of no width at all outside its word;
+- a shadda is read where it is drawn, over its letter, which in a
+  right-to-left word is before the letter's left edge: «سیّد» came back as
+  «سّید». The character map now sends U+0651 to an empty glyph, which `ccmp`
+  turns into itself followed by the drawn shadda (so the drawn one no longer
+  maps to a letter and is not read). Being a mark with no anchor, the empty
+  glyph stays where the pen is after its letter, the letter's left edge, and
+  is moved one font unit further left: it is read just after its letter.
 
 The family is renamed "Vestara Report" so that it never stands in for the
 interface font. Needs python3-fonttools.
@@ -25,13 +32,17 @@ interface font. Needs python3-fonttools.
 """
 import sys
 
-from fontTools.otlLib.builder import buildSingleSubstSubtable
+from fontTools.otlLib.builder import (buildMultipleSubstSubtable, buildSinglePosSubtable,
+                                     buildSingleSubstSubtable)
 from fontTools.ttLib import TTFont
 from fontTools.ttLib.tables import otTables
+from fontTools.ttLib.tables._g_l_y_f import Glyph
 
 FAMILY = "Vestara Report"
 ZWNJ = 0x200C
 ZWNJ_ADVANCE = 1
+SHADDA = 0x0651
+SHADDA_TEXT = "uni0651.text"  # the empty glyph that carries the shadda's letter
 
 
 def outputs(lookup):
@@ -45,6 +56,44 @@ def outputs(lookup):
             for ligs in sub.ligatures.values():
                 glyphs |= {lig.LigGlyph for lig in ligs}
     return glyphs
+
+
+def new_lookup(lookup_type, subtable):
+    lookup = otTables.Lookup()
+    lookup.LookupType = lookup_type
+    lookup.LookupFlag = 0
+    lookup.SubTable = [subtable]
+    lookup.SubTableCount = 1
+    return lookup
+
+
+def add_lookup(table, lookup):
+    lookups = table.LookupList.Lookup
+    lookups.append(lookup)
+    table.LookupList.LookupCount = len(lookups)
+    return len(lookups) - 1
+
+
+def add_shadda_text(font):
+    """The empty mark glyph that U+0651 maps to, the drawn shadda after it
+    (from `ccmp`) and its placement one unit left of its letter's edge."""
+    drawn = font.getBestCmap()[SHADDA]
+    font.setGlyphOrder(font.getGlyphOrder() + [SHADDA_TEXT])
+    font["glyf"].glyphs[SHADDA_TEXT] = Glyph()
+    font["glyf"].glyphOrder = font.getGlyphOrder()
+    font["hmtx"][SHADDA_TEXT] = (0, 0)
+    for table in font["cmap"].tables:
+        if table.isUnicode() and SHADDA in table.cmap:
+            table.cmap[SHADDA] = SHADDA_TEXT
+    font["GDEF"].table.GlyphClassDef.classDefs[SHADDA_TEXT] = 3  # a mark
+
+    gsub = font["GSUB"].table
+    split = add_lookup(gsub, new_lookup(2, buildMultipleSubstSubtable({SHADDA_TEXT: [SHADDA_TEXT, drawn]})))
+    gpos = font["GPOS"].table
+    left = otTables.ValueRecord()
+    left.XPlacement = -1
+    nudge = add_lookup(gpos, new_lookup(1, buildSinglePosSubtable({SHADDA_TEXT: left}, font.getReverseGlyphMap())))
+    return split, nudge
 
 
 def derive(source, target):
@@ -65,6 +114,12 @@ def derive(source, target):
     gsub.LookupList.LookupCount = len(lookups)
     keep_index = len(lookups) - 1
     font["hmtx"][zwnj] = (ZWNJ_ADVANCE, font["hmtx"][zwnj][1])
+    split_index, nudge_index = add_shadda_text(font)
+
+    for record in font["GPOS"].table.FeatureList.FeatureRecord:
+        if record.FeatureTag == "mark":
+            record.Feature.LookupListIndex.append(nudge_index)
+            record.Feature.LookupCount = len(record.Feature.LookupListIndex)
 
     for record in gsub.FeatureList.FeatureRecord:
         feature = record.Feature
@@ -74,7 +129,7 @@ def derive(source, target):
             feature.LookupListIndex = [
                 i for i in feature.LookupListIndex
                 if not any(g not in mapped and ("064B" in g or "0651" in g) for g in outputs(lookups[i]))
-            ] + [keep_index]
+            ] + [keep_index, split_index]
         feature.LookupCount = len(feature.LookupListIndex)
 
     style = font["name"].getDebugName(2) or "Regular"

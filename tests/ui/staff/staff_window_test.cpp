@@ -420,7 +420,16 @@ class StaffWindowTest : public QObject, private WindowSession {
     for (const auto& label : page.labels()) named = named || label.text == QStringLiteral("مریم احمدی");
     QVERIFY(named);
     QCOMPARE(page.label(u"QRLabel31")->text, QStringLiteral("درصد فوق العاده مخصوص:"));
-    s.reportWindow()->preview()->close();
+    // «ریز محاسبات» is offered: ticked, the stored decree's details pages
+    // follow the decree page.
+    auto* preview = s.reportWindow()->preview();
+    auto* details = preview->findChild<QCheckBox*>(QStringLiteral("detailsCheck"));
+    QVERIFY(details && details->isEnabled());
+    QCOMPARE(preview->pageCount(), 1);
+    details->setChecked(true);
+    QVERIFY(preview->showsDetails());
+    QVERIFY(preview->pageCount() > 1);
+    preview->close();
     QVERIFY(!s.printDecree("999").isEmpty());
   }
 

@@ -23,22 +23,23 @@ std::string dropColon(std::string text) {
   return text;
 }
 
-// The edit distance between `pattern` and `text` by Myers' bit-vector
-// algorithm (Hyyrö's form for whole strings): one column of the distance
-// table is kept as bits of a word, so a text character costs a few word
-// operations. `peq[s]` has bit i set where pattern character i is symbol s;
-// `text` is given as symbols, the pattern's length as `m` (1 to 64).
 // A fuzzing build traces every comparison a function makes, to steer its
-// inputs by them. This loop's only comparisons are the checks around its
-// word operations: they steer nothing, and tracing them cost more than the
-// rest of reading a short roster.
+// inputs by them. The edit distance's loop below compares nothing of the
+// input, only the sanitizers' checks around its word operations: tracing
+// those steers nothing and cost more than the rest of reading a short roster.
 #if defined(__clang__)
 #define VESTARA_UNTRACED __attribute__((no_sanitize("coverage")))
 #else
 #define VESTARA_UNTRACED
 #endif
 
-VESTARA_UNTRACED std::size_t bitEditDistance(const std::uint64_t* peq, std::size_t m, const std::vector<std::uint32_t>& text) {
+// The edit distance between `pattern` and `text` by Myers' bit-vector
+// algorithm (Hyyrö's form for whole strings): one column of the distance
+// table is kept as bits of a word, so a text character costs a few word
+// operations. `peq[s]` has bit i set where pattern character i is symbol s;
+// `text` is given as symbols, the pattern's length as `m` (1 to 64).
+VESTARA_UNTRACED std::size_t bitEditDistance(const std::uint64_t* peq, std::size_t m,
+                                              const std::vector<std::uint32_t>& text) {
   const std::size_t top = m - 1;  // the bit of the table's last row
   std::uint64_t pv = ~std::uint64_t{0};
   std::uint64_t mv = 0;
@@ -136,7 +137,7 @@ struct KnownHeader {
   std::string_view text;  // as suggested
   std::string folded;
   std::u32string points;  // `folded` as code points
-  std::vector<std::uint64_t> peq;  // per symbol, the positions in `points` that hold it (64 at most)
+  std::vector<std::uint64_t> peq;  // per symbol, the positions in `points` that hold it; empty past 64
 };
 
 struct KnownHeaders {

@@ -61,7 +61,9 @@ void BM_StoreDecrees(benchmark::State& st) {
   fs::remove_all(dir);
   st.SetItemsProcessed(st.iterations() * count);
 }
-BENCHMARK(BM_StoreDecrees)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The small size is for counting instructions under callgrind:
+//   valgrind --tool=callgrind store_bench --benchmark_filter=StoreDecrees/2000
+BENCHMARK(BM_StoreDecrees)->Arg(100000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,14 @@ constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kJudgedOfAPipe = 1 << 20;
 
 iconv_t handle(void* p) { return static_cast<iconv_t>(p); }
+
+// Where a piece of the stream is read to. A thread's decoders share one,
+// made once: a short roster's bytes are copied out of it rather than read
+// into a fresh piece-sized buffer that would be cleared first.
+char* readBuffer() {
+  thread_local const std::unique_ptr<char[]> buf(new char[kChunk]);
+  return buf.get();
+}
 
 bool isUtf8Name(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -180,10 +189,9 @@ TextDecoder::~TextDecoder() {
 
 bool TextDecoder::readRaw() {
   if (eof_) return false;
-  const std::size_t had = raw_.size();
-  raw_.resize(had + kChunk);
-  const std::size_t n = std::fread(raw_.data() + had, 1, kChunk, in_);
-  raw_.resize(had + n);
+  char* buf = readBuffer();
+  const std::size_t n = std::fread(buf, 1, kChunk, in_);
+  raw_.append(buf, n);
   if (n == 0) {
     eof_ = true;
     if (std::ferror(in_)) error_ = "the roster could not be read";
@@ -199,11 +207,11 @@ bool TextDecoder::censusOfWholeFile(Census& census) {
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const off_t start = ::ftello(in_);
   if (start < 0) return false;
-  std::string buf(kChunk, '\0');
+  char* buf = readBuffer();
   for (;;) {
-    const std::size_t n = std::fread(buf.data(), 1, buf.size(), in_);
+    const std::size_t n = std::fread(buf, 1, kChunk, in_);
     if (n == 0) break;
-    census.feed(std::string_view(buf.data(), n), false);
+    census.feed(std::string_view(buf, n), false);
   }
   census.feed({}, true);
   if (std::ferror(in_)) {
@@ -233,11 +241,11 @@ bool TextDecoder::spoolPipe(Census& census) {
   };
   bool ok = keep(raw_);
   raw_.clear();
-  std::string buf(kChunk, '\0');
+  char* buf = readBuffer();
   while (ok) {
-    const std::size_t n = std::fread(buf.data(), 1, buf.size(), in_);
+    const std::size_t n = std::fread(buf, 1, kChunk, in_);
     if (n == 0) break;
-    ok = keep(std::string_view(buf.data(), n));
+    ok = keep(std::string_view(buf, n));
   }
   census.feed({}, true);
   if (std::ferror(in_)) {

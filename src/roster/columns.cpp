@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "files/text.h"
 
@@ -22,7 +23,47 @@ std::string dropColon(std::string text) {
   return text;
 }
 
-std::size_t editDistance(const std::u32string& a, const std::u32string& b) {
+// A fuzzing build traces every comparison a function makes, to steer its
+// inputs by them. The edit distance's loop below compares nothing of the
+// input, only the sanitizers' checks around its word operations: tracing
+// those steers nothing and cost more than the rest of reading a short roster.
+#if defined(__clang__)
+#define VESTARA_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define VESTARA_UNTRACED
+#endif
+
+// The edit distance between `pattern` and `text` by Myers' bit-vector
+// algorithm (Hyyrö's form for whole strings): one column of the distance
+// table is kept as bits of a word, so a text character costs a few word
+// operations. `peq[s]` has bit i set where pattern character i is symbol s;
+// `text` is given as symbols, the pattern's length as `m` (1 to 64).
+VESTARA_UNTRACED std::size_t bitEditDistance(const std::uint64_t* peq, std::size_t m,
+                                              const std::vector<std::uint32_t>& text) {
+  const std::size_t top = m - 1;  // the bit of the table's last row
+  std::uint64_t pv = ~std::uint64_t{0};
+  std::uint64_t mv = 0;
+  std::size_t score = m;
+  for (const std::uint32_t symbol : text) {
+    const std::uint64_t eq = peq[symbol];
+    const std::uint64_t xv = eq | mv;
+    const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+    std::uint64_t ph = mv | ~(xh | pv);
+    std::uint64_t mh = pv & xh;
+    // Without comparisons: a fuzzer's build traces every one.
+    score += static_cast<std::size_t>((ph >> top) & 1);
+    score -= static_cast<std::size_t>((mh >> top) & 1);
+    // The table's first row counts the text's characters: D[0][j] = j.
+    ph = (ph << 1) | 1;
+    mh <<= 1;
+    pv = mh | ~(xv | ph);
+    mv = ph & xv;
+  }
+  return score;
+}
+
+// The straightforward table, for a pattern longer than a word.
+std::size_t tableEditDistance(const std::u32string& a, const std::u32string& b) {
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -89,6 +130,68 @@ std::vector<RosterColumn> buildColumns() {
   return columns;
 }
 
+// The headers a roster may use, folded once: every column's name and
+// Persian header, in the order suggestions are made, with what the edit
+// distance needs of each.
+struct KnownHeader {
+  std::string_view text;  // as suggested
+  std::string folded;
+  std::u32string points;  // `folded` as code points
+  std::vector<std::uint64_t> peq;  // per symbol, the positions in `points` that hold it; empty past 64
+};
+
+struct KnownHeaders {
+  std::vector<KnownHeader> all;
+  std::vector<std::string> foldedHeaders;  // per column: its Persian header folded ("" when none)
+  // Every code point of a folded header, sorted; a character's symbol is its
+  // place here, and any other character is `alphabet.size()`.
+  std::vector<char32_t> alphabet;
+
+  // The symbols of the first code points (Latin and Arabic letters), looked
+  // up directly.
+  std::vector<std::uint32_t> near;
+
+  std::uint32_t symbol(char32_t c) const {
+    if (c < near.size()) return near[c];
+    const auto at = std::lower_bound(alphabet.begin(), alphabet.end(), c);
+    if (at != alphabet.end() && *at == c) return static_cast<std::uint32_t>(at - alphabet.begin());
+    return static_cast<std::uint32_t>(alphabet.size());
+  }
+};
+
+constexpr std::size_t kWordBits = 64;
+
+KnownHeaders buildKnownHeaders() {
+  KnownHeaders known;
+  auto add = [&](std::string_view text) {
+    KnownHeader k{text, foldHeader(text), {}, {}};
+    k.points = files::codePoints(k.folded);
+    known.alphabet.insert(known.alphabet.end(), k.points.begin(), k.points.end());
+    known.all.push_back(std::move(k));
+  };
+  for (const RosterColumn& col : rosterColumns()) {
+    add(col.name);
+    if (!col.header.empty()) add(col.header);
+    known.foldedHeaders.push_back(col.header.empty() ? std::string() : foldHeader(col.header));
+  }
+  std::sort(known.alphabet.begin(), known.alphabet.end());
+  known.alphabet.erase(std::unique(known.alphabet.begin(), known.alphabet.end()), known.alphabet.end());
+  std::vector<std::uint32_t> near(0x800);
+  for (char32_t c = 0; c < near.size(); ++c) near[c] = known.symbol(c);
+  known.near = std::move(near);
+  for (KnownHeader& k : known.all) {
+    if (k.points.size() > kWordBits) continue;
+    k.peq.assign(known.alphabet.size() + 1, 0);
+    for (std::size_t i = 0; i < k.points.size(); ++i) k.peq[known.symbol(k.points[i])] |= std::uint64_t{1} << i;
+  }
+  return known;
+}
+
+const KnownHeaders& knownHeaders() {
+  static const KnownHeaders known = buildKnownHeaders();
+  return known;
+}
+
 }  // namespace
 
 std::string foldText(std::string_view text) { return files::foldPersian(text, files::Blanks::Collapse); }
@@ -107,36 +210,61 @@ const RosterColumn* columnByHeader(std::string_view header) {
   }
   const std::string folded = foldHeader(header);
   if (folded.empty()) return nullptr;
-  for (const RosterColumn& col : columns) {
-    if (!col.header.empty() && foldHeader(col.header) == folded) return &col;
+  const std::vector<std::string>& headers = knownHeaders().foldedHeaders;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (!headers[i].empty() && headers[i] == folded) return &columns[i];
   }
   return nullptr;
 }
 
 std::vector<std::string> nearestHeaders(std::string_view header, std::size_t count) {
+  std::vector<std::string> out;
+  if (count == 0) return out;
+  const KnownHeaders& known = knownHeaders();
   const std::string folded = foldHeader(header);
   const std::u32string wanted = files::codePoints(folded);
-  struct Candidate {
+  std::vector<std::uint32_t> symbols;
+  symbols.reserve(wanted.size());
+  for (const char32_t c : wanted) symbols.push_back(known.symbol(c));
+
+  // Headers that contain the one given or that it contains come first, then
+  // the nearer; among equals, the earlier in the table. Only the best
+  // `count` are kept, best first, so a header that cannot enter them is
+  // passed over without its distance.
+  struct Ranked {
     bool contains;
     std::size_t distance;
-    std::string text;
+    std::string_view text;
   };
-  std::vector<Candidate> candidates;
-  auto consider = [&](std::string_view name) {
-    const std::string f = foldHeader(name);
-    const bool contains = !folded.empty() && (f.find(folded) != std::string::npos || folded.find(f) != std::string::npos);
-    candidates.push_back({contains, editDistance(wanted, files::codePoints(f)), std::string(name)});
-  };
-  for (const RosterColumn& col : rosterColumns()) {
-    consider(col.name);
-    if (!col.header.empty()) consider(col.header);
-  }
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+  const auto before = [](const Ranked& a, const Ranked& b) {
     if (a.contains != b.contains) return a.contains;
     return a.distance < b.distance;
-  });
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < candidates.size() && i < count; ++i) out.push_back(candidates[i].text);
+  };
+  std::vector<Ranked> best;
+  best.reserve(count + 1);
+  for (const KnownHeader& k : known.all) {
+    const bool contains =
+        !folded.empty() && (k.folded.find(folded) != std::string::npos || folded.find(k.folded) != std::string::npos);
+    const std::size_t lengthGap =
+        k.points.size() > wanted.size() ? k.points.size() - wanted.size() : wanted.size() - k.points.size();
+    if (best.size() == count) {
+      const Ranked& worst = best.back();
+      if (worst.contains && !contains) continue;
+      // The distance is never below the difference in length.
+      if (worst.contains == contains && lengthGap >= worst.distance) continue;
+    }
+    std::size_t distance = 0;
+    if (wanted.empty() || k.points.empty()) distance = lengthGap;
+    else if (!k.peq.empty()) distance = bitEditDistance(k.peq.data(), k.points.size(), symbols);
+    else distance = tableEditDistance(wanted, k.points);
+    const Ranked r{contains, distance, k.text};
+    if (best.size() == count) {
+      if (!before(r, best.back())) continue;
+      best.pop_back();
+    }
+    best.insert(std::upper_bound(best.begin(), best.end(), r, before), r);
+  }
+  for (const Ranked& r : best) out.emplace_back(r.text);
   return out;
 }
 

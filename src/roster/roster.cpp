@@ -159,7 +159,7 @@ char detectSeparator(std::string_view text) {
     if (c == ',') ++comma;
     else if (c == ';') ++semicolon;
     else if (c == '\t') ++tab;
-    else if (text.substr(i).starts_with(kArabicSemicolon)) ++arabic;
+    else if (c == kArabicSemicolon[0] && i + 1 < text.size() && text[i + 1] == kArabicSemicolon[1]) ++arabic;
   }
   const std::size_t most = std::max({comma, semicolon, tab, arabic});
   if (most == 0 || comma == most) return ',';

@@ -901,6 +901,7 @@ std::string Records::Writer::storedNumber(std::string_view number) {
     find.reset();
     lastGiven_ = number;
     lastStored_ = exact ? std::string(number) : files::foldPersian(number);
+    lastName_.reset();
     return lastStored_;
   });
 }
@@ -928,11 +929,16 @@ std::optional<std::string> Records::Writer::touchEmployee(std::string_view given
     }
     lastGiven_ = given;
     lastStored_ = number;
-    if (was && (name.empty() || *was == name)) return std::nullopt;  // nothing to change
+    lastName_.reset();
+    if (was && (name.empty() || *was == name)) {
+      lastName_ = std::move(*was);
+      return std::nullopt;  // nothing to change
+    }
     auto& st = *records_.touchEmployee_;
     st.bind(1, std::string_view(number));
     st.bind(2, name);
     st.run();
+    lastName_ = !name.empty() ? std::string(name) : was.value_or(std::string());
     if (was) return was;
     return std::nullopt;
   });
@@ -942,6 +948,7 @@ Status Records::Writer::putEmployee(const Employee& given) {
   if (files::foldPersian(given.number).empty()) return fail("شماره پرسنلی را بنویسید.");
   Employee employee = given;
   employee.number = storedNumber(given.number);
+  lastName_.reset();
   std::string code = normalizedNationalCode(employee.nationalCode);
   if (!code.empty()) {
     if (auto problem = nationalCodeProblem(code)) return fail(*problem);
@@ -970,22 +977,25 @@ std::int64_t Records::Writer::saveDecree(Decree& d) {
     else d.supersedes.reset();
     find.reset();
 
+    // The decrees of a year share most of their values: the statements keep
+    // them and bind again only those that differ from the decree before.
     auto& st = *records_.insertDecree_;
     int pos = 1;
-    st.bind(pos++, std::string_view(d.employee));
-    st.bind(pos++, d.year);
-    if (d.supersedes) st.bind(pos++, *d.supersedes);
-    else st.bindNull(pos++);
-    st.bind(pos++, std::string_view(d.madeAt));
-    st.bind(pos++, std::string_view(d.version));
-    st.bind(pos++, std::string_view(d.fingerprint));
-    st.bind(pos++, d.failure);
-    st.bind(pos++, std::string_view(d.total));
-    for (std::size_t i = 0; i < inputControls().size(); ++i) {
-      st.bind(pos++, i < d.inputs.size() ? std::string_view(d.inputs[i]) : std::string_view(""));
+    st.keep(pos++, std::string_view(d.employee));
+    st.keep(pos++, d.year);
+    if (d.supersedes) st.keep(pos++, *d.supersedes);
+    else st.keepNull(pos++);
+    st.keep(pos++, std::string_view(d.madeAt));
+    st.keep(pos++, std::string_view(d.version));
+    st.keep(pos++, std::string_view(d.fingerprint));
+    st.keep(pos++, d.failure);
+    st.keep(pos++, std::string_view(d.total));
+    const std::size_t inputs = inputControls().size();
+    for (std::size_t i = 0; i < inputs; ++i) {
+      st.keep(pos++, i < d.inputs.size() ? std::string_view(d.inputs[i]) : std::string_view(""));
     }
-    for (double v : d.components) st.bind(pos++, v);
-    st.run();
+    for (double v : d.components) st.keep(pos++, v);
+    st.runKept();
     d.id = records_.db_->lastInsertId();
 
     // A year's first decree is annual or imported; one that supersedes
@@ -1004,23 +1014,29 @@ std::int64_t Records::Writer::saveDecree(Decree& d) {
     d.number = known->second++;
     if (today_.empty()) today_ = jalaliToday();
     if (d.issueDate.empty()) d.issueDate = today_;
-    if (d.effectiveDate.empty()) d.effectiveDate = firstOfYear(d.year);
+    if (d.effectiveDate.empty()) {
+      if (firstOfYear_.first != d.year || firstOfYear_.second.empty()) firstOfYear_ = {d.year, firstOfYear(d.year)};
+      d.effectiveDate = firstOfYear_.second;
+    }
     if (d.userName.empty()) d.userName = records_.userName_;
     auto& facts = *records_.insertFacts_;
-    facts.bind(1, d.id);
-    facts.bind(2, d.year);
-    facts.bind(3, d.number);
-    facts.bind(4, std::string_view(d.type));
-    facts.bind(5, std::string_view(d.issueDate));
-    facts.bind(6, std::string_view(d.effectiveDate));
-    facts.bind(7, std::string_view(d.reason));
-    facts.bind(8, std::string_view(d.userName));
-    facts.bind(9, std::string_view(d.name));
-    facts.bind(10, std::string_view(d.employee));
-    if (d.source) facts.bind(11, *d.source);
-    else facts.bindNull(11);
-    for (std::size_t i = 0; i < d.base.size(); ++i) facts.bind(12 + static_cast<int>(i), std::string_view(d.base[i]));
-    facts.run();
+    facts.keep(1, d.id);
+    facts.keep(2, d.year);
+    facts.keep(3, d.number);
+    facts.keep(4, std::string_view(d.type));
+    facts.keep(5, std::string_view(d.issueDate));
+    facts.keep(6, std::string_view(d.effectiveDate));
+    facts.keep(7, std::string_view(d.reason));
+    facts.keep(8, std::string_view(d.userName));
+    // Without a name of its own, the decree takes its employee's: known here
+    // when the employee was just touched, else looked up by the statement.
+    const bool nameKnown = d.name.empty() && lastName_ && d.employee == lastStored_;
+    facts.keep(9, std::string_view(nameKnown ? *lastName_ : d.name));
+    facts.keep(10, std::string_view(d.employee));
+    if (d.source) facts.keep(11, *d.source);
+    else facts.keepNull(11);
+    for (std::size_t i = 0; i < d.base.size(); ++i) facts.keep(12 + static_cast<int>(i), std::string_view(d.base[i]));
+    facts.runKept();
     return d.id;
   });
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/controls.h"
@@ -172,8 +173,12 @@ class Records {
     // Once per transaction: the day it is stored on, each year's next
     // decree number, and the last number looked up.
     std::string today_;
+    std::pair<int, std::string> firstOfYear_;  // a year and its 1 Farvardin
     std::map<int, std::int64_t> nextNumbers_;
     std::string lastGiven_, lastStored_;
+    // The name the file holds for `lastStored_`, once `touchEmployee` has
+    // set it: a decree without a name of its own takes it.
+    std::optional<std::string> lastName_;
   };
 
  private:

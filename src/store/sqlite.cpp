@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace vestara::store::sql {
 
 Connection::Connection(const std::filesystem::path& path, Mode mode) {
@@ -91,6 +93,58 @@ void Statement::bindNull(int pos) {
   if (rc != SQLITE_OK) db_->fail(rc);
 }
 
+Statement::Kept& Statement::kept(int pos) {
+  // Made once for every position and never moved: SQLite reads each text
+  // where it lies, even one held inside its string.
+  if (kept_.empty()) kept_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt_)));
+  const auto at = static_cast<std::size_t>(pos - 1);
+  if (pos < 1 || at >= kept_.size()) db_->fail(SQLITE_RANGE);
+  return kept_[at];
+}
+
+void Statement::keep(int pos, std::string_view text) {
+  Kept& k = kept(pos);
+  if (k.kind == Kept::Kind::Text && k.text == text) return;
+  k.kind = Kept::Kind::None;  // until SQLite has it
+  k.text.assign(text);
+  bind(pos, std::string_view(k.text.data(), k.text.size()));
+  k.kind = Kept::Kind::Text;
+}
+
+void Statement::keep(int pos, double value) {
+  Kept& k = kept(pos);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (k.kind == Kept::Kind::Real && k.bits == bits) return;
+  k.kind = Kept::Kind::None;
+  bind(pos, value);
+  k.kind = Kept::Kind::Real;
+  k.bits = bits;
+}
+
+void Statement::keep(int pos, std::int64_t value) {
+  Kept& k = kept(pos);
+  const auto bits = static_cast<std::uint64_t>(value);
+  if (k.kind == Kept::Kind::Integer && k.bits == bits) return;
+  k.kind = Kept::Kind::None;
+  bind(pos, value);
+  k.kind = Kept::Kind::Integer;
+  k.bits = bits;
+}
+
+void Statement::keepNull(int pos) {
+  Kept& k = kept(pos);
+  if (k.kind == Kept::Kind::Null) return;
+  k.kind = Kept::Kind::None;
+  bindNull(pos);
+  k.kind = Kept::Kind::Null;
+}
+
+void Statement::runKept() {
+  step();
+  sqlite3_reset(stmt_);
+}
+
 bool Statement::step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -107,6 +161,7 @@ void Statement::run() {
 void Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
+  kept_.clear();
 }
 
 std::string Statement::text(int col) const {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vestara::store::sql {
 
@@ -32,7 +33,10 @@ class Statement {
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+  Statement(Statement&& other) noexcept
+      : db_(other.db_), stmt_(other.stmt_), kept_(std::move(other.kept_)) {
+    other.stmt_ = nullptr;
+  }
 
   // Positions count from 1, as in SQL. A bound text is not copied: it must
   // outlive the statement's next `run()` or `reset()`.
@@ -45,6 +49,24 @@ class Statement {
     if (text) bind(pos, std::string_view(*text));
     else bindNull(pos);
   }
+
+  // Kept values, for a statement run many times over with mostly the same
+  // ones (a year's decrees share their base data and most inputs): the
+  // statement holds its own copy of each, keeps them from one `runKept()`
+  // to the next, and binds again only a value that differs from last time.
+  // Every position must be given before each `runKept()`; `reset()` and
+  // `run()` forget them.
+  void keep(int pos, std::string_view text);
+  void keep(int pos, double value);
+  void keep(int pos, std::int64_t value);
+  void keep(int pos, int value) { keep(pos, static_cast<std::int64_t>(value)); }
+  void keepNull(int pos);
+  void keep(int pos, const std::optional<std::string>& text) {
+    if (text) keep(pos, std::string_view(*text));
+    else keepNull(pos);
+  }
+  /// Runs a statement that returns no rows, keeping the kept values bound.
+  void runKept();
 
   /// Runs to the next row: true when a row is ready to read.
   bool step();
@@ -59,8 +81,17 @@ class Statement {
   std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 
  private:
+  // What a kept position is bound to.
+  struct Kept {
+    enum class Kind { None, Null, Text, Real, Integer } kind = Kind::None;
+    std::string text;  // bound in place: it stays while the statement does
+    std::uint64_t bits = 0;  // a real's bits or an integer
+  };
+  Kept& kept(int pos);
+
   Connection* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  std::vector<Kept> kept_;
 };
 
 class Connection {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/text.h"
+
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -88,6 +91,93 @@ TEST(RosterHeaders, NearestNamesOfAnUnknownHeader) {
   // A part of a caption finds the captions that hold it first.
   EXPECT_EQ(nearestHeaders("نام", 1), (std::vector<std::string>{"نام و نام خانوادگی پرسنل"}));
   EXPECT_EQ(nearestHeaders("درصد فوق العاده شغلی", 1), (std::vector<std::string>{"درصد فوق العاده شغل"}));
+}
+
+// The suggestions as the plain definition makes them: every header's full
+// edit distance table, then a stable sort.
+std::vector<std::string> plainNearestHeaders(std::string_view header, std::size_t count) {
+  const auto distance = [](const std::u32string& a, const std::u32string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  const std::string folded = foldHeader(header);
+  struct Candidate {
+    bool contains;
+    std::size_t distance;
+    std::string text;
+  };
+  std::vector<Candidate> all;
+  for (const RosterColumn& col : rosterColumns()) {
+    for (const std::string_view name : {col.name, std::string_view(col.header)}) {
+      if (name.empty()) continue;
+      const std::string f = foldHeader(name);
+      const bool contains = !folded.empty() && (f.find(folded) != std::string::npos || folded.find(f) != std::string::npos);
+      all.push_back({contains, distance(files::codePoints(folded), files::codePoints(f)), std::string(name)});
+    }
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.contains != b.contains) return a.contains;
+    return a.distance < b.distance;
+  });
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < all.size() && i < count; ++i) out.push_back(all[i].text);
+  return out;
+}
+
+TEST(RosterHeaders, NearestHeadersAsThePlainDefinitionGivesThem) {
+  std::vector<std::string> headers = {
+      "", " ", ":", "E", "Edit", "edit26", "EDIT 26", "Edit266", "Edt26", "CheckBox", "Box12", "Combo", "PersonnelNo2",
+      "x", "Radio", "ComboBox22", "Tarmim", "نام", "درصد", "درصد فوق", "فوق العاده", "گزینه", "گزینه فوق العاده",
+      "شماره", "شماره پرسنلي", "شماره‌پرسنلی", "بيمه", "نوع", "حق اولاد", "۱۲", "سنوات ۱۲", "درصد افزايش",
+      "ك", "ی", "‏", "ð", "Edit26Edit26Edit26Edit26Edit26Edit26Edit26Edit26Edit26Edit26Edit26",
+      "زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد زیاد",
+  };
+  // Each header a letter short, a letter longer, with a letter changed, and
+  // run into the next one.
+  const auto& columns = rosterColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (const std::string_view h : {columns[i].name, std::string_view(columns[i].header)}) {
+      const std::u32string points = files::codePoints(h);
+      if (points.empty()) continue;
+      const auto utf8 = [](const std::u32string& p) {
+        std::string out;
+        for (const char32_t c : p) {
+          if (c < 0x80) {
+            out += static_cast<char>(c);
+          } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+          } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+          }
+        }
+        return out;
+      };
+      const std::size_t mid = points.size() / 2;
+      std::u32string shorter = points, longer = points, changed = points;
+      shorter.erase(mid, 1);
+      longer.insert(mid, 1, U'ژ');  // ژ
+      changed[mid] = changed[mid] == U'1' ? U'س' : U'1';
+      headers.push_back(utf8(shorter));
+      headers.push_back(utf8(longer));
+      headers.push_back(utf8(changed));
+      headers.push_back(std::string(h) + std::string(columns[(i + 1) % columns.size()].header));
+    }
+  }
+  for (const std::string& header : headers) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+      EXPECT_EQ(nearestHeaders(header, count), plainNearestHeaders(header, count)) << header << " (" << count << ")";
+    }
+  }
 }
 
 TEST(RosterHeaders, TheReadmeShowsTheColumnsTable) {

@@ -106,6 +106,84 @@ TEST_F(RecordsTest, CorrectionSupersedesAndTheHistoryKeepsBoth) {
   EXPECT_EQ(year[0].decree.id, current->id);
 }
 
+// A writer keeps the values of one decree bound for the next and binds only
+// those that differ: each decree must still read back with its own, a value
+// going to NULL and back included, and one without a name takes its
+// employee's as the file holds it at that moment.
+TEST_F(RecordsTest, DecreesStoredInARowKeepEachTheirOwnValues) {
+  calc::BaseDataLines otherBase = kBase;
+  otherBase[0] = "95000";
+  struct Step {
+    const char* employee;
+    int year;
+    const char* touchName;  // nullptr: not touched before the decree
+    const char* rename;     // non-null: the employee renamed first
+    const char* decreeName;
+    std::optional<std::string> failure;
+    const char* jobPercent;
+    const char* reason;
+    bool fromPrevious;  // next year's, from the decree before
+    const char* storedName;
+  } const steps[] = {
+      {"201", 1403, "مریم", nullptr, "", std::nullopt, "50", "", false, "مریم"},
+      {"202", 1403, "", nullptr, "", std::string("نشد"), "60", "", false, ""},
+      {"201", 1403, "", nullptr, "نام در حکم", std::nullopt, "60", "اصلاح", false, "نام در حکم"},
+      {"201", 1404, nullptr, "مریم احمدی", "", std::nullopt, "60", "", true, "مریم احمدی"},
+      {"202", 1404, nullptr, nullptr, "", std::string(""), "50", "", false, ""},
+      {"203", 1404, "رضا", nullptr, "", std::nullopt, "50", "", false, "رضا"},
+  };
+  std::vector<Decree> saved;
+  {
+    auto r = openOk();
+    ASSERT_TRUE(r);
+    Records::Writer w(*r);
+    w.putYear(1403, kBase);
+    w.putYear(1404, otherBase);
+    for (const Step& s : steps) {
+      if (s.touchName != nullptr) w.touchEmployee(s.employee, s.touchName);
+      if (s.rename != nullptr) {
+        ASSERT_TRUE(w.putEmployee({s.employee, s.rename, ""}).ok());
+      }
+      Decree d = computeDecree(s.employee, s.year, s.year == 1403 ? kBase : otherBase, sampleInputs(s.jobPercent));
+      d.name = s.decreeName;
+      d.failure = s.failure;
+      d.reason = s.reason;
+      if (s.fromPrevious) d.source = saved.back().id;
+      w.saveDecree(d);
+      saved.push_back(d);
+    }
+    w.commit();
+  }
+  auto r = openOk();
+  ASSERT_TRUE(r);
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    const Decree& want = saved[i];
+    const auto got = r->decree(want.id);
+    ASSERT_TRUE(got) << i;
+    EXPECT_EQ(got->employee, want.employee) << i;
+    EXPECT_EQ(got->year, want.year) << i;
+    EXPECT_EQ(got->supersedes, want.supersedes) << i;
+    EXPECT_EQ(got->failure, want.failure) << i;
+    EXPECT_EQ(got->inputs, want.inputs) << i;
+    EXPECT_EQ(std::memcmp(got->components.data(), want.components.data(), sizeof want.components), 0) << i;
+    EXPECT_EQ(got->total, want.total) << i;
+    EXPECT_EQ(got->fingerprint, want.fingerprint) << i;
+    EXPECT_EQ(got->number, want.number) << i;
+    EXPECT_EQ(got->type, want.type) << i;
+    EXPECT_EQ(got->reason, want.reason) << i;
+    EXPECT_EQ(got->source, want.source) << i;
+    EXPECT_EQ(got->base, want.base) << i;
+    EXPECT_EQ(got->name, steps[i].storedName) << i;
+  }
+  // The facts as numbered and typed: a year's decrees from 1, the third a
+  // correction of the first.
+  EXPECT_EQ(saved[2].supersedes, saved[0].id);
+  EXPECT_EQ(saved[2].type, "correction");
+  EXPECT_EQ((std::vector<std::int64_t>{saved[0].number, saved[1].number, saved[2].number, saved[3].number,
+                                       saved[4].number, saved[5].number}),
+            (std::vector<std::int64_t>{1, 2, 3, 1, 2, 3}));
+}
+
 TEST_F(RecordsTest, ASavedDecreeCannotBeChangedInTheFile) {
   {
     auto r = openOk();

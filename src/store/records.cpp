@@ -771,8 +771,19 @@ void Records::forEachCurrentAfter(int year, std::string_view after, std::size_t 
     q.bind(2, after);
     if (limit > 0) q.bind(3, static_cast<std::int64_t>(limit));
     YearEntry entry;
+    // The index gives each employee once, in order; a damaged one may not,
+    // and a caller walking the year in parts would then go round for ever or
+    // take an employee twice.
+    std::string last(after);
+    bool first = true;
     while (q.step()) {
       entry.employee = Employee{q.text(0), q.text(1), q.text(2)};
+      if (!(first && last.empty()) && !(entry.employee.number > last)) {
+        throw StoreError("پرونده کارکنان " + quoted(path_) + " خوانده نشد: فهرست کارکنان سال " + std::to_string(year) +
+                         " آسیب دیده است (ترتیب شماره‌ها به هم ریخته است).");
+      }
+      last = entry.employee.number;
+      first = false;
       entry.previousTotal = q.isNull(3) ? std::nullopt : std::optional<double>(q.real(3));
       entry.stale = q.integer(4) != 0;
       entry.review = q.integer(5) != 0;

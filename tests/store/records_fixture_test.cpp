@@ -200,5 +200,37 @@ TEST_F(OldFiles, TheDecreeColumnsAreTheInputsAndTheComponents) {
   EXPECT_EQ(reals, wantComponents);
 }
 
+// A file whose employee index is damaged so that a year comes back out of
+// order (found by the records fuzzer): walking the year in parts, as next
+// year does, is refused with a reason instead of going round again or
+// taking an employee twice.
+TEST_F(OldFiles, AYearWhoseEmployeesComeOutOfOrderIsRefused) {
+  const fs::path copy = dir / "damaged.db";
+  fs::copy_file(kFixtures / "damaged-employee-index.db", copy);
+  auto opened = Records::open(copy);
+  ASSERT_TRUE(opened) << opened.reason();
+  Records& r = **opened;
+  bool refused = false;
+  for (int year : r.years()) {
+    std::string after;
+    std::set<std::string> seen;
+    try {
+      for (int part = 0; part < 64; ++part) {
+        std::size_t read = 0;
+        r.forEachCurrentAfter(year, after, 3, [&](YearEntry& e) {
+          EXPECT_TRUE(seen.insert(e.employee.number).second) << e.employee.number << " taken twice";
+          after = e.employee.number;
+          ++read;
+        });
+        if (read < 3) break;
+      }
+    } catch (const StoreError& e) {
+      refused = true;
+      EXPECT_NE(std::string(e.what()).find("آسیب دیده"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(refused) << "the damaged year was read as if whole";
+}
+
 }  // namespace
 }  // namespace vestara::store

@@ -52,9 +52,17 @@ int storeAndPublish(Records& records, store::YearBook::Filling& filling, const O
     reason = *failure;
     return kCannotRun;
   }
-  if (vestara::Status committed = filling.commit(); !committed) {
-    reason = committed.reason();
-    return kCannotRun;
+  {
+    // A records file this run made is listed for removal by a signal until
+    // it holds decrees: the commit and taking it off the list are one step,
+    // so a signal never removes stored decrees.
+    const files::TemporaryPathsFrozen frozen;
+    if (vestara::Status committed = filling.commit(); !committed) {
+      reason = committed.reason();
+      return kCannotRun;
+    }
+    files::releaseTemporaryPath(ro.db);
+    files::releaseTemporaryPath(ro.db.string() + "-journal");
   }
   if (ro.stored) *ro.stored = true;
   if (noteRenames) noteChanges(records, filling, ro);

@@ -64,11 +64,15 @@ Result<std::unique_ptr<Workbook>> Workbook::start(const fs::path& target,
   impl->target = target;
   std::error_code ec;
   std::string folder = (fs::temp_directory_path(ec) / "vestara-xlsx-XXXXXX").string();
-  if (ec || ::mkdtemp(folder.data()) == nullptr) {
-    return fail("cannot make a temporary folder for the workbook");
+  {
+    // Made and listed at once, so that a signal between the two finds it.
+    const files::TemporaryPathsFrozen listing;
+    if (ec || ::mkdtemp(folder.data()) == nullptr) {
+      return fail("cannot make a temporary folder for the workbook");
+    }
+    files::holdTemporaryPath(folder);
   }
   impl->folder = folder;
-  files::holdTemporaryPath(impl->folder);
   impl->folderText = folder;
   impl->file = impl->folder / "results.xlsx";
 
@@ -188,8 +192,11 @@ Status writeTableWorkbook(const fs::path& target, const std::string& sheet, cons
                           const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numeric) {
   std::error_code ec;
   std::string folder = (fs::temp_directory_path(ec) / "vestara-xlsx-XXXXXX").string();
-  if (ec || ::mkdtemp(folder.data()) == nullptr) return fail("cannot make a temporary folder for the workbook");
-  files::holdTemporaryPath(folder);
+  {
+    const files::TemporaryPathsFrozen listing;  // made and listed at once
+    if (ec || ::mkdtemp(folder.data()) == nullptr) return fail("cannot make a temporary folder for the workbook");
+    files::holdTemporaryPath(folder);
+  }
   struct Cleanup {
     fs::path folder;
     ~Cleanup() {

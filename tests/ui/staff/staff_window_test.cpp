@@ -19,6 +19,7 @@
 #include "ui/staff/staff_model.h"
 #include "ui/staff/staff_window.h"
 #include "../window_session.h"
+#include "staff_fixture.h"
 
 using vestara::calc::Control;
 using vestara::store::InputTexts;
@@ -26,28 +27,10 @@ using vestara::ui::staff::DecreeEditor;
 using vestara::ui::staff::StaffModel;
 using vestara::ui::staff::StaffWindow;
 
-namespace {
-
-QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-const vestara::calc::BaseDataLines kBase1403 = {"90000",     "18",      "104000000", "120000000",
-                                                "130000000", "9000000", "9000000"};
-const vestara::calc::BaseDataLines kBase1404 = {"100000",    "18",      "104000000", "120000000",
-                                                "130000000", "9000000", "9000000"};
-
-InputTexts inputs(int groupIndex, const char* previousBase, const char* previousSeniority, const char* jobPercent) {
-  vestara::calc::PlainControls c;
-  c.select(Control::ComboBox2, groupIndex);
-  c.select(Control::ComboBox3, 0);
-  c.setText(Control::EHGabl, previousBase);
-  c.setText(Control::EAGabl, previousSeniority);
-  c.setText(Control::Edit26, "5");
-  c.setText(Control::Edit5, jobPercent);
-  c.setText(Control::Edit7, "100");
-  return vestara::store::readInputs(c);
-}
-
-}  // namespace
+using vestara::tests::staff::inputs;
+using vestara::tests::staff::kBase1403;
+using vestara::tests::staff::kBase1404;
+using vestara::tests::staff::u8;
 
 class StaffWindowTest : public QObject, private WindowSession {
   Q_OBJECT

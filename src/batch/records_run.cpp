@@ -106,6 +106,24 @@ int exportYear(Records& records, int year, const fs::path& out, std::string& rea
   return kAllOk;
 }
 
+// The year book's computed decrees as a run's result rows, numbered as they
+// come; `anyFailed` says whether one did not compute. `decreeName`: the row
+// is named as the decree is (a carried decree keeps its own name), else as
+// the employee is.
+store::ComputedHook resultRows(const RowHook& onRow, bool decreeName, std::size_t& row, bool& anyFailed) {
+  return [&onRow, decreeName, &row, &anyFailed](const store::Computed& c) -> vestara::Status {
+    const std::string message = passMessage(c.outcome, c.controls);
+    anyFailed = anyFailed || !c.outcome.ok();
+    ++row;
+    if (!onRow) return {};
+    const std::string& name = decreeName ? c.decree.name : c.employee.name;
+    if (auto stop = onRow({row, name, c.employee.number, c.outcome.ok(), c.state, c.controls, message, c.trace})) {
+      return fail(*stop);
+    }
+    return {};
+  };
+}
+
 // Year `to`'s decrees made from year `from`'s by the year book, their results
 // written as a roster run's are.
 int nextYear(Records& records, const Options& options, const RecordsOptions& ro, int from, int to, std::FILE* stdOut,
@@ -139,17 +157,8 @@ int nextYear(Records& records, const Options& options, const RecordsOptions& ro,
     header(true);
     std::size_t row = 0;
     bool anyFailed = false;
-    const vestara::Status made = book.nextYear(from, **filling, [&](const store::Computed& c) -> vestara::Status {
-      const std::string message = passMessage(c.outcome, c.controls);
-      anyFailed = anyFailed || !c.outcome.ok();
-      ++row;
-      if (!onRow) return {};
-      if (auto stop = onRow({row, c.employee.name, c.employee.number, c.outcome.ok(), c.state, c.controls, message,
-                             c.trace})) {
-        return fail(*stop);
-      }
-      return {};
-    }, traced, ro.replace);
+    const vestara::Status made =
+        book.nextYear(from, **filling, resultRows(onRow, false, row, anyFailed), traced, ro.replace);
     if (!made) return made.failure();
     return anyFailed;
   };
@@ -178,17 +187,7 @@ int carryForward(Records& records, const Options& options, const RecordsOptions&
     header(true);
     std::size_t row = 0;
     bool anyFailed = false;
-    const vestara::Status made = book.carryForward(**filling, [&](const store::Computed& c) -> vestara::Status {
-      const std::string message = passMessage(c.outcome, c.controls);
-      anyFailed = anyFailed || !c.outcome.ok();
-      ++row;
-      if (!onRow) return {};
-      if (auto stop = onRow({row, c.decree.name, c.employee.number, c.outcome.ok(), c.state, c.controls, message,
-                             c.trace})) {
-        return fail(*stop);
-      }
-      return {};
-    }, traced);
+    const vestara::Status made = book.carryForward(**filling, resultRows(onRow, true, row, anyFailed), traced);
     if (!made) return made.failure();
     return anyFailed;
   };
